@@ -1,0 +1,79 @@
+// The seam between the console platform and the machine it runs on.
+//
+// A ConsoleDevice provides every platform operation. There are three: the terminal device
+// (stdin is a terminal), the stream device (pipes and files) and the scripted device
+// (tests). Graphics mode lays a ConsoleOverlay over the device: text output, the cursor
+// and clearing then go to the graphics screen, and the window adds its keys and mouse.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "frame/console_platform.h"
+
+namespace brivel {
+
+class ConsoleDevice {
+ public:
+  virtual ~ConsoleDevice() = default;
+
+  // Output of CP437 bytes at the cursor; the cursor model follows every byte.
+  virtual void write(const char* data, std::size_t size) = 0;
+  // Makes everything written so far visible.
+  virtual void flush() = 0;
+  virtual void moveCursor(int column, int row) = 0;
+  virtual int column() const = 0;
+  virtual int row() const = 0;
+  virtual std::int64_t lineCount() const = 0;
+  virtual void clearLineEnd() = 0;
+  virtual void clearScreen() = 0;
+
+  virtual bool keyWaiting() = 0;
+  virtual int getKey() = 0;
+  // Blocks until input is waiting, extraDescriptor (when not -1) is readable, or the
+  // timeout (negative: none) has passed.
+  virtual void waitForInput(std::int32_t timeoutMs, int extraDescriptor) = 0;
+  virtual bool keysAreTypedAhead() const { return true; }
+
+  virtual void speakerOn(int hertz) = 0;
+  virtual void speakerOff() = 0;
+  virtual void sleepMs(std::int32_t milliseconds) = 0;
+  virtual std::int64_t nowMs() = 0;
+
+  virtual void mouseInterrupt(MouseRegisters& registers) = 0;
+  virtual void setMouseTracking(bool on) { (void)on; }
+
+  [[noreturn]] virtual void exitProcess(int code) = 0;
+};
+
+class ConsoleOverlay {
+ public:
+  virtual ~ConsoleOverlay() = default;
+
+  virtual void write(const char* data, std::size_t size) = 0;
+  virtual void moveCursor(int column, int row) = 0;
+  virtual int column() const = 0;
+  virtual int row() const = 0;
+  virtual std::int64_t lineCount() const = 0;
+  virtual void clearLineEnd() = 0;
+  virtual void clearScreen() = 0;
+
+  // Window input. keyWaiting takes in pending window events without blocking.
+  virtual bool keyWaiting() = 0;
+  virtual int getKey() = 0;
+  // A descriptor that becomes readable when window events arrive, or -1.
+  virtual int eventDescriptor() const { return -1; }
+  // Answers the mouse driver call from the window's mouse; false leaves it to the device.
+  virtual bool mouseInterrupt(MouseRegisters& registers) = 0;
+};
+
+// The device in use; the terminal or stream device is created on first use.
+ConsoleDevice& consoleDevice();
+// Replaces the device (tests install a ScriptedDevice). Returns the previous one.
+std::unique_ptr<ConsoleDevice> installConsoleDevice(std::unique_ptr<ConsoleDevice> device);
+// Graphics mode sets an overlay while it is on, and clears it (nullptr) when it ends.
+void setConsoleOverlay(ConsoleOverlay* overlay);
+ConsoleOverlay* consoleOverlay();
+
+}  // namespace brivel

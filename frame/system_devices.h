@@ -1,0 +1,13 @@
+// The devices of a real process: the terminal device when stdin and stdout are terminals,
+// the stream device otherwise.
+#pragma once
+
+#include <memory>
+
+#include "frame/console_device.h"
+
+namespace brivel {
+
+std::unique_ptr<ConsoleDevice> createSystemConsoleDevice();
+
+}  // namespace brivel
