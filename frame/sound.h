@@ -1,0 +1,16 @@
+// The speaker of the real devices: a continuous square wave on the sound device.
+// The sound device is opened on the first tone, through the SDL-backed module that is loaded
+// at run time, so a program that never beeps never pays for SDL. Where no sound device
+// exists, tones are silent and nothing is reported.
+#pragma once
+
+namespace brivel {
+
+// Starts (or retunes) a continuous square wave of the given frequency.
+void soundStartTone(int hertz);
+// Stops the wave; harmless when none is playing.
+void soundStopTone();
+// Closes the sound device if it was opened; called on every way out of the process.
+void soundShutdown();
+
+}  // namespace brivel
