@@ -1,0 +1,249 @@
+#include "testing/tmux_session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace brivel::testing {
+namespace {
+
+constexpr std::chrono::milliseconds kPollInterval{20};
+
+// Runs argv with stdout captured and stderr discarded; returns the output.
+std::string runCapture(const std::vector<std::string>& argv, int* status) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) {
+    if (status) *status = -1;
+    return {};
+  }
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(pipeFds[1], 1);
+    int devNull = open("/dev/null", O_RDWR);
+    if (devNull >= 0) {
+      dup2(devNull, 0);
+      dup2(devNull, 2);
+    }
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  std::string output;
+  char buffer[4096];
+  for (;;) {
+    ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+    if (got > 0) {
+      output.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  close(pipeFds[0]);
+  int waitStatus = 0;
+  if (child < 0 || waitpid(child, &waitStatus, 0) < 0) waitStatus = -1;
+  if (status) *status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+  return output;
+}
+
+std::string shellQuote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'')
+      quoted += "'\\''";
+    else
+      quoted += c;
+  }
+  return quoted + "'";
+}
+
+std::string readWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string trimLineEnd(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::string uniqueSocketName() {
+  static std::atomic<int> counter{0};
+  return "brivel-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+}
+
+}  // namespace
+
+bool TmuxSession::available() {
+  int status = 0;
+  runCapture({"tmux", "-V"}, &status);
+  return status == 0;
+}
+
+TmuxSession::TmuxSession(const std::vector<std::string>& argv,
+                         const std::vector<std::string>& environment, int columns, int rows)
+    : socket_(uniqueSocketName()) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/brivel-tmux-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (!mkdtemp(buffer.data())) return;
+  directory_ = buffer.data();
+
+  // No status line (the pane gets all rows), no delay after Esc, and the pane stays when
+  // the program ended so its last screen can be read.
+  writeFile(file("tmux.conf"),
+            "set -g status off\n"
+            "set -g remain-on-exit on\n"
+            "set -sg escape-time 0\n"
+            "set -g history-limit 0\n");
+  // The wrapper: settings before, the program, then settings after and the status. The
+  // status file appears last (renamed into place), so once it exists all three do.
+  std::string d = shellQuote(directory_);
+  writeFile(file("run.sh"),
+            "stty -g > " + d + "/before 2>/dev/null\n"
+            "\"$@\"\n"
+            "s=$?\n"
+            "stty -g > " + d + "/after 2>/dev/null\n"
+            "echo $s > " + d + "/status.tmp\n"
+            "mv " + d + "/status.tmp " + d + "/status\n");
+
+  std::string command = "exec /bin/sh " + shellQuote(file("run.sh"));
+  for (const std::string& a : argv) command += " " + shellQuote(a);
+
+  std::vector<std::string> start = {"tmux", "-u", "-L", socket_, "-f", file("tmux.conf"),
+                                    "new-session", "-d", "-s", "main",
+                                    "-x", std::to_string(columns), "-y", std::to_string(rows)};
+  for (const std::string& e : environment) {
+    start.push_back("-e");
+    start.push_back(e);
+  }
+  start.push_back(command);
+  int status = -1;
+  runCapture(start, &status);
+  started_ = status == 0;
+}
+
+TmuxSession::~TmuxSession() {
+  if (started_) tmux({"kill-server"});
+  if (!directory_.empty()) {
+    for (const char* name : {"tmux.conf", "run.sh", "before", "after", "status", "status.tmp"})
+      std::remove(file(name).c_str());
+    rmdir(directory_.c_str());
+  }
+}
+
+std::string TmuxSession::file(const std::string& name) const { return directory_ + "/" + name; }
+
+std::string TmuxSession::tmux(const std::vector<std::string>& arguments, int* status) const {
+  std::vector<std::string> argv = {"tmux", "-u", "-L", socket_};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return runCapture(argv, status);
+}
+
+void TmuxSession::sendText(const std::string& text) {
+  if (!text.empty()) tmux({"send-keys", "-t", "main", "-l", text});
+}
+
+void TmuxSession::sendKey(const std::string& name) { tmux({"send-keys", "-t", "main", name}); }
+
+void TmuxSession::sendBytes(const std::string& bytes) {
+  if (bytes.empty()) return;
+  std::vector<std::string> args = {"send-keys", "-t", "main", "-H"};
+  for (unsigned char byte : bytes) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", byte);
+    args.push_back(hex);
+  }
+  tmux(args);
+}
+
+std::string TmuxSession::capture() const {
+  return trimLineEnd(tmux({"capture-pane", "-p", "-t", "main"}));
+}
+
+std::string TmuxSession::captureRow(int row) const {
+  std::istringstream lines(capture());
+  std::string line;
+  for (int r = 1; std::getline(lines, line); ++r)
+    if (r == row) return line;
+  return {};
+}
+
+bool TmuxSession::waitForText(const std::string& text, std::chrono::milliseconds wait) const {
+  Clock::time_point deadline = Clock::now() + wait;
+  for (;;) {
+    if (capture().find(text) != std::string::npos) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+std::pair<int, int> TmuxSession::cursor() const {
+  std::istringstream in(tmux({"display-message", "-p", "-t", "main", "#{cursor_x} #{cursor_y}"}));
+  int x = -1, y = -1;
+  in >> x >> y;
+  return {x + 1, y + 1};
+}
+
+pid_t TmuxSession::programPid(std::chrono::milliseconds wait) const {
+  // The pane's process is the wrapper shell; the program is its one child.
+  std::istringstream in(tmux({"display-message", "-p", "-t", "main", "#{pane_pid}"}));
+  pid_t wrapper = -1;
+  in >> wrapper;
+  if (wrapper <= 0) return -1;
+  std::string children = "/proc/" + std::to_string(wrapper) + "/task/" + std::to_string(wrapper) +
+                         "/children";
+  Clock::time_point deadline = Clock::now() + wait;
+  for (;;) {
+    std::istringstream list(readWholeFile(children));
+    pid_t child = -1;
+    if (list >> child && child > 0) return child;
+    if (Clock::now() >= deadline || access(file("status").c_str(), F_OK) == 0) return -1;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+bool TmuxSession::signalProgram(int signalNumber) {
+  pid_t pid = programPid();
+  return pid > 0 && kill(pid, signalNumber) == 0;
+}
+
+std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds wait) const {
+  Clock::time_point deadline = Clock::now() + wait;
+  for (;;) {
+    if (access(file("status").c_str(), F_OK) == 0) {
+      std::istringstream in(readWholeFile(file("status")));
+      int status = -1;
+      if (in >> status) return status;
+    }
+    if (Clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+std::string TmuxSession::ttySettingsBefore() const { return trimLineEnd(readWholeFile(file("before"))); }
+
+std::string TmuxSession::ttySettingsAfter() const { return trimLineEnd(readWholeFile(file("after"))); }
+
+}  // namespace brivel::testing
