@@ -1,5 +1,6 @@
 #include "text/string.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ostream>
 
@@ -58,16 +59,19 @@ String::String(const String& other) {
 String::~String() { delete[] text; }
 
 const char* String::spanChars(std::int16_t from, std::int16_t to) const {
-  const int length = static_cast<int>(std::strlen(text));
   int first = from, last = to;
-  if (first < 0 || first > length || last < first - 1) {
+  // Only the text up to `from` is measured, so a short span of a long text stays cheap.
+  const bool fromInText = first >= 0 && strnlen(text, static_cast<std::size_t>(first)) ==
+                                            static_cast<std::size_t>(first);
+  if (!fromInText || last < first - 1) {
     workBuffer[0] = '\0';
     return workBuffer;
   }
   if (last - first > MAX_JOINED_LENGTH) last = first + MAX_JOINED_LENGTH;
   const int count = last - first + 1;
+  const char* source = text + first;
   int copied = 0;
-  for (; copied < count && text[first + copied] != '\0'; ++copied) workBuffer[copied] = text[first + copied];
+  for (; copied < count && source[copied] != '\0'; ++copied) workBuffer[copied] = source[copied];
   std::memset(workBuffer + copied, 0, static_cast<std::size_t>(count - copied));
   workBuffer[count] = '\0';
   return workBuffer;
@@ -75,21 +79,14 @@ const char* String::spanChars(std::int16_t from, std::int16_t to) const {
 
 String String::operator+(const char* right) const {
   if (!right) right = "";
-  // The right text may itself live in workBuffer (a span): keep it before the left
-  // text is copied over it.
-  char kept[MAX_SPAN_LENGTH + 1];
-  if (right >= workBuffer && right < workBuffer + sizeof workBuffer) {
-    std::memcpy(kept, right, sizeof kept);
-    right = kept;
-  }
-  std::size_t left = std::strlen(text);
-  if (left > static_cast<std::size_t>(MAX_JOINED_LENGTH)) left = MAX_JOINED_LENGTH;
+  const std::size_t kJoined = static_cast<std::size_t>(MAX_JOINED_LENGTH);
+  const std::size_t left = std::min(std::strlen(text), kJoined);
+  const std::size_t taken = std::min(std::strlen(right), kJoined - left);
+  // The right text goes in first: it may be a span living in workBuffer itself, which
+  // memmove copies correctly even where it overlaps, and the left text (a heap buffer)
+  // then lands in front of it without touching it.
+  std::memmove(workBuffer + left, right, taken);
   std::memcpy(workBuffer, text, left);
-  std::size_t rightLength = std::strlen(right);
-  std::size_t taken = left + rightLength <= static_cast<std::size_t>(MAX_JOINED_LENGTH)
-                          ? rightLength
-                          : MAX_JOINED_LENGTH - left;
-  std::memcpy(workBuffer + left, right, taken);
   workBuffer[left + taken] = '\0';
   return String(workBuffer);
 }
