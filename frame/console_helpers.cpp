@@ -1,0 +1,55 @@
+#include "frame/console_helpers.h"
+
+#include <ostream>
+
+#include "devices/key_wait.h"
+#include "frame/console_platform.h"
+#include "graphics/bgi.h"
+#include "graphics/graphics_mode.h"
+
+namespace brivel {
+
+void clearScreen() {
+  if (inGraphicsMode() != 0)
+    bgi::cleardevice();
+  else
+    consoleClearScreen();
+}
+
+void setColumn(std::int16_t column) {
+  std::int16_t row = consoleRow();
+  consoleMoveCursor(column, row);
+}
+
+void setRow(std::int16_t row) {
+  std::int16_t column = consoleColumn();
+  consoleMoveCursor(column, row);
+}
+
+void setPosition(std::int16_t column, std::int16_t row) { consoleMoveCursor(column, row); }
+
+std::int16_t getColumn() { return consoleColumn(); }
+
+std::int16_t getRow() { return consoleRow(); }
+
+void tone(std::int16_t hertz) {
+  // A frequency below 1 cannot sound: it means silence.
+  if (hertz > 0)
+    speakerOn(hertz);
+  else
+    speakerOff();
+}
+
+void silence() { speakerOff(); }
+
+void delayMs(std::int16_t milliseconds) {
+  if (milliseconds > 0) sleepMs(milliseconds);
+}
+
+void pressAnyKey() {
+  consoleOut() << "Press any key to continue . . ." << std::endl;
+  waitKey(0);
+  consoleOut() << std::endl;
+}
+
+}  // namespace brivel

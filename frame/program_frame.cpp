@@ -1,0 +1,99 @@
+#include "frame/program_frame.h"
+
+#include <ostream>
+
+#include "devices/mouse.h"
+#include "frame/console_platform.h"
+#include "graphics/bgi.h"
+#include "graphics/graphics_mode.h"
+
+namespace brivel {
+
+std::int16_t mouseAtStart = 0;
+
+namespace {
+
+constexpr std::int16_t PAUSE_TONE_HZ = 1000;
+constexpr std::int16_t PAUSE_TONE_MS = 250;
+
+// Polls the mouse until no button is held, blocking in the platform between two polls.
+// Reporting is on meanwhile so that the terminal tells us about the release.
+void waitForButtonRelease() {
+  consoleBeginMouseTracking();
+  for (;;) {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    std::int16_t buttons = 0;
+    getMouseStatus(x, y, buttons);
+    if (buttons == 0) break;
+    consoleWaitForInput(-1);
+  }
+  consoleEndMouseTracking();
+}
+
+// The graphics screen's version of the pause: a black box outlined in white, with the
+// message written into it at the text cell that falls inside the box (8x16 cells).
+void graphicsPause() {
+  bgi::setcolor(15);
+  bgi::setfillstyle(1, 0);
+  bgi::bar3d(248, 382, 390, 400, 0, 0);
+  consoleMoveCursor(33, 25);
+  finishPause();
+  closeGraphics();
+  consoleClearScreen();
+}
+
+}  // namespace
+
+void startProgram() {
+  mouseAtStart = detectMouse();
+  flushKeys();
+}
+
+void flushKeys() {
+  // On a device whose input is a script, waiting bytes are the script itself, not keys
+  // typed ahead: dropping them would swallow the program's input.
+  if (!consoleKeysAreTypedAhead()) return;
+  while (consoleKeyWaiting() != 0) consoleGetKey();
+}
+
+void cleanUpForExit(std::int16_t code) {
+  speakerOff();
+  if (code >= 0 && mouseAtStart != 0) {
+    hideMouseIfShown();
+    waitForButtonRelease();
+  }
+  flushKeys();
+}
+
+std::int16_t finishPause() {
+  consoleOut() << "Press any key..." << std::flush;
+  speakerOn(PAUSE_TONE_HZ);
+  sleepMs(PAUSE_TONE_MS);
+  speakerOff();
+  while (consoleKeyWaiting() == 0) consoleWaitForInput(-1);
+  return consoleGetKey();
+}
+
+void finishProgram() { finishProgram(0); }
+
+void finishProgram(std::int16_t code) {
+  cleanUpForExit(code);
+  if (inGraphicsMode() != 0) {
+    graphicsPause();
+  } else {
+    consoleOut() << std::endl;
+    finishPause();
+  }
+  exitProcess(code);
+}
+
+void quitProgram() { quitProgram(0); }
+
+void quitProgram(std::int16_t code) {
+  cleanUpForExit(code);
+  if (inGraphicsMode() != 0) closeGraphics();
+  exitProcess(code);
+}
+
+}  // namespace brivel
