@@ -1,0 +1,69 @@
+// The arithmetic steps of the digit-by-digit real-number reading, shared by the reader
+// (stringToDouble) and the validator (validateReal) so that both give the same double, bit
+// for bit, for every text the validator accepts.
+//
+// Each step forms its product and sum in long double (the x87 extended format, 64-bit
+// mantissa, on x86-64 Linux) and stores the result as a double. The double rounding this
+// implies is part of the result: '0.3' reads as 3 x 0.1 rounded, 0.30000000000000004.
+//
+// Out-of-range choices:
+//  - a whole part longer than about 309 digits overflows to infinity, which later steps
+//    keep; fraction digits beyond about 324 places add nothing (their place value is 0);
+//  - the decimal exponent saturates at 32767 instead of wrapping around, so a very long
+//    exponent digit string means "far out of range" (infinity, or zero for a negative
+//    exponent) rather than some unrelated power;
+//  - value x 10^e overflows to infinity and underflows to zero (or a subnormal) with the
+//    sign of the value; a zero value stays zero and an infinite one stays infinite for any
+//    exponent (instead of the invalid 0 x inf).
+#pragma once
+
+#include <cstdint>
+
+namespace brivel::reading {
+
+// The first place value of a fraction, and its step factor: the double nearest to 0.1.
+constexpr double TENTH = 0.1;
+constexpr std::int16_t EXPONENT_LIMIT = 32767;
+
+// value x 10 + digit.
+inline double appendWholeDigit(double value, int digit) {
+  return static_cast<double>(static_cast<long double>(value) * 10.0L + digit);
+}
+
+// value + digit x place.
+inline double addFractionDigit(double value, int digit, double place) {
+  return static_cast<double>(static_cast<long double>(value) +
+                             static_cast<long double>(digit) * static_cast<long double>(place));
+}
+
+// place x 0.1, the place value of the next fraction digit.
+inline double nextPlace(double place) {
+  return static_cast<double>(static_cast<long double>(place) * static_cast<long double>(TENTH));
+}
+
+// exponent x 10 + digit, held at EXPONENT_LIMIT once it gets there.
+inline std::int16_t appendExponentDigit(std::int16_t exponent, int digit) {
+  const int next = exponent * 10 + digit;
+  return static_cast<std::int16_t>(next > EXPONENT_LIMIT ? EXPONENT_LIMIT : next);
+}
+
+// 10^exponent correctly rounded to long double: exact up to 10^27, one correctly rounded
+// division down to 10^-27, and the C library's correctly rounded strtold beyond.
+long double powerOfTen(int exponent);
+
+// value x 10^exponent, formed in long double and stored as a double.
+double applyExponent(double value, int exponent);
+
+// The double rounded to the nearest float, with overflow to infinity as the IEEE
+// conversion does (written out, because an out-of-range conversion is undefined in C++).
+float roundToFloat(double value);
+
+// The one rule for a digit character, shared by digitValue and digitAt: the byte read as
+// a signed 8-bit code c gives -1 above '9' and c - 48 otherwise, so only '0'..'9' give a
+// value that is not negative.
+inline int digitOfChar(char c) {
+  const int code = static_cast<signed char>(c);
+  return code > '9' ? -1 : code - '0';
+}
+
+}  // namespace brivel::reading
