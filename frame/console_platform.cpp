@@ -5,6 +5,7 @@
 #include <streambuf>
 
 #include "frame/console_device.h"
+#include "frame/long_double_output.h"
 #include "frame/system_devices.h"
 
 namespace brivel {
@@ -61,6 +62,7 @@ void routeStandardOutput() {
   routed = true;
   std::cout.flush();
   std::cout.rdbuf(&buffer);
+  imbueLongDoubleFormat(std::cout);
 }
 
 }  // namespace
