@@ -1,0 +1,121 @@
+// Turns the bytes a terminal sends into the keys of the PC keyboard.
+//
+// The PC gives a key as one byte, or as 0 followed by a scan code for the extended keys.
+// A terminal sends escape sequences instead (CSI "ESC [" and SS3 "ESC O" forms, with the
+// xterm modifier parameter), UTF-8 for characters beyond ASCII, and, when asked, cursor
+// position reports and mouse reports on the same byte stream. The decoder:
+//
+// - maps Left, Right, Up, Down, Home, End, Ins, Del, PgUp, PgDn, F1-F12 and Shift-Tab to
+//   0 + the PC scan code, including the PC's own codes for Shift, Ctrl and Alt variants
+//   (Ctrl-Left 115, Shift-F1 84, Alt-F12 140, ...; Shift alone leaves the cursor keys as
+//   they are, as on the PC). Meta counts as Alt. Unknown sequences are dropped whole.
+// - maps DEL (0x7f) to Backspace 8 and NUL (Ctrl-Space) to 0 + 3, the PC's Ctrl-2, so
+//   that a 0 byte always starts a pair. CR stays 13 (Enter), LF stays 10 (Ctrl-Enter).
+// - tells a lone Esc from the start of a sequence by time: an Esc with nothing after it
+//   for escapeTimeoutMs becomes 27. A sequence may arrive split over several reads as
+//   long as no gap between its bytes reaches that time. An incomplete sequence that times
+//   out is dropped, not typed: half a mouse report must never become keys.
+// - an Esc followed by a byte that starts no sequence (Alt plus a key, in most terminals)
+//   gives 27 and then that key.
+// - a control byte inside a sequence ends the sequence (dropped) and counts as typed, so
+//   Ctrl-C is never swallowed by a garbled report.
+// - decodes UTF-8 to the CP437 byte of the character; characters that code page 437 does
+//   not have, and malformed UTF-8, are dropped.
+// - takes SGR mouse reports (ESC [ < b ; x ; y M or m) and the older X10 form
+//   (ESC [ M b x y) out of the stream as MouseReports, and cursor position reports
+//   (ESC [ row ; column R) as CursorReports. Reports never reach the keys. When a mouse
+//   report breaks off (a byte that has no place in it, or a pause as long as the Esc
+//   timeout, as over a slow network link), the decoder watches the next bytes for a while:
+//   digits and ';' ending in 'M' or 'm' are the rest of that report and are dropped.
+//
+// The decoder is pure: the caller passes the time with every call, so tests drive it with
+// made-up clocks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+namespace brivel {
+
+// One mouse report, as the terminal sent it (1-based cell position).
+struct MouseReport {
+  int code = 0;          // xterm button code: low 2 bits button, +4/8/16 modifiers,
+                         // +32 motion, +64 wheel, +128 extra buttons
+  int column = 1;
+  int row = 1;
+  bool released = false;  // SGR final 'm' (or X10 code 3)
+
+  // The button mask (bit 0 left, bit 1 right, bit 2 middle) after this report, given the
+  // mask before it. Wheel and extra buttons change nothing; a motion report says which
+  // button is held (or none), which also mends a release the terminal never sent.
+  int buttonMaskAfter(int previousMask) const;
+};
+
+struct CursorReport {
+  int row = 1;
+  int column = 1;
+};
+
+class KeyDecoder {
+ public:
+  static constexpr std::int64_t kEscapeTimeoutMs = 25;
+
+  explicit KeyDecoder(std::int64_t escapeTimeoutMs = kEscapeTimeoutMs)
+      : escapeTimeoutMs_(escapeTimeoutMs) {}
+
+  // Bytes that arrived at nowMs. Settles any pending sequence that had already timed out
+  // before them.
+  void feed(const char* data, std::size_t size, std::int64_t nowMs);
+  void feed(const std::string& bytes, std::int64_t nowMs) { feed(bytes.data(), bytes.size(), nowMs); }
+  // Settles a pending sequence whose time is up (a lone Esc becomes 27).
+  void expire(std::int64_t nowMs);
+  // The time at which the pending bytes will be settled by expire, or -1 when none wait.
+  std::int64_t deadline() const;
+
+  // While a cursor position report is expected, "ESC [ n ; m R" is one; otherwise
+  // "ESC [ 1 ; m R" is F3 with modifiers (xterm sends both in that form).
+  void expectCursorReport(bool expected) { expectCursorReport_ = expected; }
+
+  bool keyWaiting() const { return !keys_.empty(); }
+  // The next key byte (0..255), or -1 when none is waiting.
+  int takeKey();
+  void clearKeys() { keys_.clear(); }
+
+  std::optional<MouseReport> takeMouseReport();
+  std::optional<CursorReport> takeCursorReport();
+
+ private:
+  enum class State { Ground, Escape, Csi, Ss3, LinuxFunction, X10Mouse, Utf8, MouseTail };
+
+  void take(unsigned char byte);
+  void ground(unsigned char byte);
+  void escape(unsigned char byte);
+  void csi(unsigned char byte);
+  void ss3(unsigned char byte);
+  void utf8(unsigned char byte);
+  void finishCsi(unsigned char final);
+  void abandon(unsigned char byte);
+  void mouseTail(unsigned char byte);
+  void startMouseTail(std::int64_t nowMs);
+  void pushKey(int byte);
+  void pushExtended(int scanCode);
+  void reset() { state_ = State::Ground; pending_.clear(); }
+
+  std::int64_t escapeTimeoutMs_;
+  State state_ = State::Ground;
+  std::string pending_;      // bytes of the sequence being read, after the introducer
+  std::int64_t lastByteMs_ = 0;
+  std::int64_t tailUntilMs_ = 0;  // end of the watch for the rest of a broken mouse report
+  char32_t codePoint_ = 0;   // UTF-8 being assembled
+  int utf8Left_ = 0;
+  char32_t utf8Minimum_ = 0;
+  bool expectCursorReport_ = false;
+  std::deque<unsigned char> keys_;
+  std::deque<MouseReport> mouse_;
+  std::deque<CursorReport> cursor_;
+};
+
+}  // namespace brivel
