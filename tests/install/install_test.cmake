@@ -1,0 +1,108 @@
+# Installs the build into a fresh prefix, then builds the outside program against what was
+# installed, once through find_package(brivel) and once through pkg-config, and runs both
+# with a script on a pipe (the stream device). Also runs the installed quellor the same way.
+#
+# -DBUILD_DIR=<build tree to install>  -DWORK_DIR=<scratch folder, emptied first>
+# -DPROGRAM_DIR=<outside program's sources>  -DCXX=<C++ compiler>  -DGENERATOR=<generator>
+# -DLIBDIR=<CMAKE_INSTALL_LIBDIR>  -DINCLUDEDIR=... -DBINDIR=... -DMANDIR=...
+# -DEXTRA_FLAGS=<compile and link flags the build used, e.g. sanitizers>  -DPKG_CONFIG=<tool>
+# -DWITH_QUELLOR=ON|OFF
+
+set(prefix "${WORK_DIR}/prefix")
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+separate_arguments(extra_flags UNIX_COMMAND "${EXTRA_FLAGS}")
+
+function(run what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${what} failed (${rc}):\n${out}\n${err}")
+  endif()
+endfunction()
+
+# Runs program with the bytes of `script` on a pipe as its standard input and checks that
+# it ends with status 0 and that each regex of the list appears in its output, in order.
+function(run_on_pipe program script)
+  file(WRITE "${WORK_DIR}/script.txt" "${script}")
+  execute_process(COMMAND cat "${WORK_DIR}/script.txt" COMMAND "${program}"
+                  RESULTS_VARIABLE codes OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  list(GET codes 1 code)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "${program} ended with ${code}:\n${out}\n${err}")
+  endif()
+  set(rest "${out}")
+  foreach(expected ${ARGN})
+    string(REGEX MATCH "${expected}.*" found "${rest}")
+    if(found STREQUAL "")
+      message(FATAL_ERROR "${program}: \"${expected}\" missing from what is left of\n"
+                          "${out}\n(after the earlier expected parts)\n${err}")
+    endif()
+    string(REGEX REPLACE "^${expected}" "" rest "${found}")
+  endforeach()
+endfunction()
+
+# ---- Install ----
+run("cmake --install" "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}")
+set(expected_files
+  "${INCLUDEDIR}/brivel/brivel.h"
+  "${INCLUDEDIR}/brivel/text/string.h"
+  "${LIBDIR}/libbrivel.a"
+  "${LIBDIR}/cmake/brivel/brivelConfig.cmake"
+  "${LIBDIR}/cmake/brivel/brivelConfigVersion.cmake"
+  "${LIBDIR}/cmake/brivel/brivelTargets.cmake"
+  "${LIBDIR}/pkgconfig/brivel.pc"
+  "${MANDIR}/man1/quellor.1")
+if(WITH_QUELLOR)
+  list(APPEND expected_files "${BINDIR}/quellor")
+endif()
+foreach(file ${expected_files})
+  if(NOT EXISTS "${prefix}/${file}")
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+file(GLOB_RECURSE detail_headers "${prefix}/${INCLUDEDIR}/*_detail.h")
+if(detail_headers)
+  message(FATAL_ERROR "headers for tests only were installed: ${detail_headers}")
+endif()
+
+set(greeting_script "Ada\nx7\n7\n\n")
+set(greeting_output
+  "Your name\\?  Ada\n"
+  "A number\\?  x7\n"
+  "\\[Invalid character\\]"
+  "A number\\?  7\n"
+  "Hello, Ada!\n"
+  "1 x 7 = 7\n2 x 7 = 14\n3 x 7 = 21\n"
+  "Press any key\\.\\.\\.")
+
+# ---- An outside CMake project: find_package(brivel) ----
+set(flags_string "${EXTRA_FLAGS}")
+run("configuring the outside program" "${CMAKE_COMMAND}" -S "${PROGRAM_DIR}"
+    -B "${WORK_DIR}/with-cmake" -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX}"
+    "-DCMAKE_PREFIX_PATH=${prefix}" "-DCMAKE_CXX_FLAGS=${flags_string}"
+    "-DCMAKE_EXE_LINKER_FLAGS=${flags_string}" -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON)
+run("building the outside program" "${CMAKE_COMMAND}" --build "${WORK_DIR}/with-cmake")
+run_on_pipe("${WORK_DIR}/with-cmake/greeting" "${greeting_script}" ${greeting_output})
+
+# ---- The same program built by hand with pkg-config ----
+execute_process(
+  COMMAND "${CMAKE_COMMAND}" -E env "PKG_CONFIG_PATH=${prefix}/${LIBDIR}/pkgconfig"
+          "${PKG_CONFIG}" --cflags --libs brivel
+  RESULT_VARIABLE rc OUTPUT_VARIABLE pc_flags ERROR_VARIABLE err
+  OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "pkg-config brivel failed: ${err}")
+endif()
+if(NOT pc_flags MATCHES "-I${prefix}/${INCLUDEDIR}/brivel")
+  message(FATAL_ERROR "pkg-config's include folder is not the installed one: ${pc_flags}")
+endif()
+separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
+run("compiling with pkg-config's flags" "${CXX}" -std=c++17 ${extra_flags}
+    "${PROGRAM_DIR}/greeting.cpp" ${pc_flags} -o "${WORK_DIR}/greeting-pkg-config")
+run_on_pipe("${WORK_DIR}/greeting-pkg-config" "${greeting_script}" ${greeting_output})
+
+# ---- The installed calculator ----
+if(WITH_QUELLOR)
+  run_on_pipe("${prefix}/${BINDIR}/quellor" "1\n1\n3\n\n"
+    "Quellor for Metric\n" "Mass =  1\n8\\.987551e\\+16 Joules\n" "Press any key\\.\\.\\.")
+endif()
