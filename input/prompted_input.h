@@ -1,0 +1,55 @@
+// Prompted entry of texts and numbers.
+//
+// Each entry prints its prompt (as it stands, no end of line; the forms without a prompt
+// print nothing), reads a line with readLine and, for numbers, checks it with the
+// validators. A wrong number is marked with showEntryError and asked again until it is
+// valid or the user presses Esc, which returns 0 with entryAborted set. A line that comes
+// back empty (Enter at once, or a line that filled its row) is asked again silently.
+//
+//   inputString   the line as typed, no check, no retry; empty after Esc
+//   inputInt      the low 16 bits of the 32-bit integer typed, no range check (getInt)
+//   inputLong     a 32-bit integer, wrapping as the validator does (getLong)
+//   inputFloat    the real typed, rounded to float (getFloat); a value beyond the range
+//                 of a float becomes an infinity of its sign and is not rejected
+//   inputDouble   the real typed, in double precision (getDouble)
+#pragma once
+
+#include <cstdint>
+
+#include "text/string.h"
+
+namespace brivel {
+
+// The first screen column at which the marker is drawn to the left of the faulty character.
+constexpr std::int16_t MARKER_SWITCH_COLUMN = 40;
+
+String inputString();
+String inputString(String prompt);
+
+std::int16_t inputInt();
+std::int16_t inputInt(String prompt);
+std::int32_t inputLong();
+std::int32_t inputLong(String prompt);
+float inputFloat();
+float inputFloat(String prompt);
+double inputDouble();
+double inputDouble(String prompt);
+
+std::int16_t getInt();
+std::int16_t getInt(String prompt);
+std::int32_t getLong();
+std::int32_t getLong(String prompt);
+float getFloat();
+float getFloat(String prompt);
+double getDouble();
+double getDouble(String prompt);
+
+// Marks a rejected entry on the row below it, while a 440 Hz tone sounds: a corner under
+// the faulty character (for a missing number, under the place where a digit was expected)
+// with "[Invalid character]" or "[Missing a number]" to its right (└──message), or, from
+// MARKER_SWITCH_COLUMN on, to its left (message──┘). Then a blank row, 100 ms later 280 Hz
+// for 150 ms, and silence. startColumn is the 0-based column where the prompt began;
+// code is the validator's entry status code. ENTRY_EMPTY shows and sounds nothing.
+void showEntryError(const String& prompt, std::int16_t startColumn, std::int16_t code);
+
+}  // namespace brivel
