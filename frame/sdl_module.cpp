@@ -1,0 +1,61 @@
+#include "frame/sdl_module.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+namespace brivel {
+namespace {
+
+// The build defines both paths; a build without them (a bare compile of the library)
+// still finds the module through the environment.
+#ifndef BRIVEL_SDL_MODULE_BUILD_PATH
+#define BRIVEL_SDL_MODULE_BUILD_PATH ""
+#endif
+#ifndef BRIVEL_SDL_MODULE_INSTALL_PATH
+#define BRIVEL_SDL_MODULE_INSTALL_PATH ""
+#endif
+
+const BrivelSdlApi* loadFrom(const char* path) {
+  if (path == nullptr || *path == '\0') return nullptr;
+  // RTLD_LOCAL keeps SDL's symbols out of the program's namespace; RTLD_NOW makes a module
+  // with an unresolved symbol fail here rather than at its first call.
+  void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return nullptr;
+  auto entry = reinterpret_cast<BrivelSdlEntry>(dlsym(handle, BRIVEL_SDL_ENTRY_NAME));
+  const BrivelSdlApi* api = entry != nullptr ? entry(BRIVEL_SDL_API_VERSION) : nullptr;
+  if (api == nullptr || api->version != BRIVEL_SDL_API_VERSION) {
+    dlclose(handle);
+    return nullptr;
+  }
+  // The handle stays open for the life of the process: SDL keeps threads and handlers.
+  return api;
+}
+
+const BrivelSdlApi* loadModule() {
+  const char* candidates[] = {std::getenv("BRIVEL_SDL_MODULE"), BRIVEL_SDL_MODULE_BUILD_PATH,
+                              BRIVEL_SDL_MODULE_INSTALL_PATH};
+  for (const char* path : candidates)
+    if (const BrivelSdlApi* api = loadFrom(path)) return api;
+  return nullptr;
+}
+
+bool& loadedFlag() {
+  static bool loaded = false;
+  return loaded;
+}
+
+}  // namespace
+
+const BrivelSdlApi* sdlModule() {
+  static const BrivelSdlApi* api = [] {
+    const BrivelSdlApi* found = loadModule();
+    loadedFlag() = found != nullptr;
+    return found;
+  }();
+  return api;
+}
+
+bool sdlModuleLoaded() { return loadedFlag(); }
+
+}  // namespace brivel

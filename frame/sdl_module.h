@@ -1,0 +1,20 @@
+// Loads the SDL-backed module (libbrivel_sdl.so) on first use.
+//
+// Where it is looked for, in order: the file named by the environment variable
+// BRIVEL_SDL_MODULE, the module of the build tree the program was built in, and the
+// installed module under <libdir>/brivel. A module that is missing, fails to load or
+// answers another interface version is skipped; when none loads, sound is silent and
+// graphics draw into the framebuffer alone.
+#pragma once
+
+#include "frame/sdl_module_api.h"
+
+namespace brivel {
+
+// The module's table, loading it on the first call; nullptr when no module could be loaded.
+const BrivelSdlApi* sdlModule();
+
+// True once sdlModule() has loaded the module (it never unloads).
+bool sdlModuleLoaded();
+
+}  // namespace brivel

@@ -1,0 +1,77 @@
+// The console while graphics mode is on: text goes to the graphics screen at the text
+// cursor in 8x16 cells (80 columns, 30 rows on the 640x480 screen), and the window's keys
+// and mouse join the terminal's.
+//
+// Text is drawn in light grey (7) on the background colour, as the PC's BIOS draws text
+// on a graphics screen; the cursor follows the same rules as on the text console (wrap
+// after column 80, scroll at the bottom row). No text cursor is shown in graphics mode.
+//
+// Window keys arrive as the PC's key bytes (ASCII, Enter 13, Backspace 8, Esc 27, Ctrl
+// with a letter as its control code, extended keys as 0 then the scan code); typed text
+// is turned into CP437 and dropped where code page 437 lacks the character. The window's
+// mouse is a mouse driver in pixels: x 0..639, y 0..479, three buttons.
+//
+// The close button of the window ends the program as quitProgram(0) does: the clean-up of
+// the program's end runs, graphics mode is closed, the terminal is restored and the exit
+// status is 0, the status of the library's own quit keys. It is noticed whenever the
+// program looks for keys, waits for input or reads the mouse.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "frame/console_device.h"
+#include "frame/cursor_model.h"
+#include "frame/graphics_window.h"
+#include "frame/mouse_driver_model.h"
+
+namespace brivel {
+
+class GraphicsScreen;
+
+class GraphicsConsole : public ConsoleOverlay {
+ public:
+  explicit GraphicsConsole(GraphicsScreen& screen);
+
+  // Back to the state of a fresh graphics mode: cursor home, no keys, mouse reset.
+  void reset();
+
+  void write(const char* data, std::size_t size) override;
+  void moveCursor(int column, int row) override { cursor_.moveTo(column, row); }
+  int column() const override { return cursor_.column(); }
+  int row() const override { return cursor_.row(); }
+  std::int64_t lineCount() const override { return cursor_.lineCount(); }
+  void clearLineEnd() override;
+  void clearScreen() override;
+
+  bool keyWaiting() override;
+  // The next key byte; waits on the window when none is queued. Without a window there is
+  // nothing to wait for and it returns 0 (the platform asks only after keyWaiting).
+  int getKey() override;
+  int eventDescriptor() const override { return graphicsWindowDescriptor(); }
+  bool mouseInterrupt(MouseRegisters& registers) override;
+
+  // One event from the window, as if it had just arrived (the window feeds these; tests
+  // use it to play a window without a display).
+  void takeEvent(const WindowEvent& event);
+  const MouseDriverModel& mouse() const { return mouse_; }
+
+  static constexpr int TEXT_COLOUR = 7;
+  static constexpr int COLUMNS = 80;
+  static constexpr int ROWS = 30;
+
+ private:
+  void takeWindowEvents();
+  void queueText(const char* utf8);
+  void endOnClose();
+
+  GraphicsScreen& screen_;
+  CursorModel cursor_;
+  std::deque<unsigned char> keys_;
+  MouseDriverModel mouse_;
+  bool closeRequested_ = false;
+  bool closing_ = false;
+  bool windowMouseSeen_ = false;
+};
+
+}  // namespace brivel
