@@ -96,16 +96,9 @@ install(FILES ${PROJECT_BINARY_DIR}/brivelConfig.cmake
         DESTINATION ${BRIVEL_CMAKE_INSTALL_DIR})
 
 # ---- pkg-config ----
-# The prefix is found from where brivel.pc lies (${pcfiledir}), so an installation moved
-# elsewhere, or made with `cmake --install --prefix`, still points at its own files.
+# The prefix in brivel.pc is the one the installation is made to, known only when it is
+# made (`cmake --install --prefix` may change it), so the file is completed then.
 set(BRIVEL_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
-if(IS_ABSOLUTE "${BRIVEL_PC_DIR}")
-  set(BRIVEL_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
-else()
-  file(RELATIVE_PATH pc_to_prefix "/prefix/${BRIVEL_PC_DIR}" "/prefix")
-  string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
-  set(BRIVEL_PC_PREFIX "\${pcfiledir}/${pc_to_prefix}")
-endif()
 foreach(kind LIBDIR INCLUDEDIR)
   if(IS_ABSOLUTE "${CMAKE_INSTALL_${kind}}")
     set(BRIVEL_PC_${kind} "${CMAKE_INSTALL_${kind}}")
@@ -114,8 +107,14 @@ foreach(kind LIBDIR INCLUDEDIR)
   endif()
 endforeach()
 set(BRIVEL_PC_INCLUDEDIR "${BRIVEL_PC_INCLUDEDIR}/brivel")
-configure_file(cmake/brivel.pc.in ${PROJECT_BINARY_DIR}/brivel.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/brivel.pc DESTINATION ${BRIVEL_PC_DIR})
+set(BRIVEL_PC_PREFIX "@BRIVEL_INSTALL_PREFIX@")
+configure_file(cmake/brivel.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/brivel.pc.in @ONLY)
+install(CODE "
+  set(BRIVEL_INSTALL_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  configure_file(\"${PROJECT_BINARY_DIR}/pkgconfig/brivel.pc.in\"
+                 \"${PROJECT_BINARY_DIR}/pkgconfig/brivel.pc\" @ONLY)
+")
+install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/brivel.pc DESTINATION ${BRIVEL_PC_DIR})
 
 # ---- quellor, its man page, the SDL module ----
 if(TARGET quellor)
