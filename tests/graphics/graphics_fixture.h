@@ -1,0 +1,49 @@
+// Graphics tests on the scripted console, always without a window: the display variables
+// are removed so that a developer's desktop session does not open windows during tests.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+
+#include "graphics/bgi.h"
+#include "graphics/framebuffer.h"
+#include "graphics/graphics_mode.h"
+#include "graphics/graphics_screen.h"
+#include "testing/scripted_console_fixture.h"
+
+namespace brivel::testing {
+
+class HeadlessGraphicsTest : public ScriptedConsoleTest {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
+    ScriptedConsoleTest::SetUp();
+  }
+  void TearDown() override {
+    closeGraphics();
+    graphicsActive = 0;
+    ScriptedConsoleTest::TearDown();
+  }
+
+  // The screen as text, one character a pixel: '.' for colour 0, else the hex digit.
+  static std::string pixels(int left, int top, int right, int bottom) {
+    std::string picture;
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = left; x <= right; ++x) picture += "0123456789ABCDEF"[bgi::getpixel(x, y)];
+      picture += '\n';
+    }
+    for (char& c : picture)
+      if (c == '0') c = '.';
+    return picture;
+  }
+
+  // How many pixels of the rectangle (both corners included) have the colour.
+  static int count(int left, int top, int right, int bottom, int colour) {
+    int n = 0;
+    for (int y = top; y <= bottom; ++y)
+      for (int x = left; x <= right; ++x) n += bgi::getpixel(x, y) == colour;
+    return n;
+  }
+};
+
+}  // namespace brivel::testing
