@@ -11,9 +11,16 @@
 namespace brivel {
 namespace {
 
+// Never destroyed: std::cout is flushed after static objects are gone, and its buffer
+// reaches the device; a destroyed slot would create a new device (and raw mode) then.
 std::unique_ptr<ConsoleDevice>& deviceSlot() {
-  static std::unique_ptr<ConsoleDevice> device;
-  return device;
+  static auto* device = new std::unique_ptr<ConsoleDevice>();
+  return *device;
+}
+
+int& endOfInputExitCode() {
+  static int code = 0;
+  return code;
 }
 
 ConsoleOverlay*& overlaySlot() {
@@ -164,6 +171,9 @@ void exitProcess(std::int16_t code) {
   consoleDevice().exitProcess(code);
   std::_Exit(code & 0xFF);  // devices never return from exitProcess; this only satisfies noreturn
 }
+
+void consoleSetEndOfInputExitCode(int code) { endOfInputExitCode() = code; }
+int consoleEndOfInputExitCode() { return endOfInputExitCode(); }
 
 void consoleMouseInterrupt(MouseRegisters& registers) {
   if (ConsoleOverlay* overlay = overlaySlot(); overlay && overlay->mouseInterrupt(registers)) return;

@@ -50,6 +50,13 @@ std::int64_t consoleNowMs();
 // the code as exit status.
 [[noreturn]] void exitProcess(std::int16_t code);
 
+// When the input ends (the end of a piped script, or the terminal went away), a key read
+// cannot be answered: the process then ends through exitProcess with this code, 0 unless
+// set. The finish pause sets its own exit code here, so that a script ending during the
+// pause ends the program as a key would have.
+void consoleSetEndOfInputExitCode(int code);
+int consoleEndOfInputExitCode();
+
 // The platform's mouse driver, called the way the PC mouse driver is: registers in, one
 // call, registers out. Functions 0 (reset), 1 (show), 2 (hide), 3 (status), 4 (move),
 // 11 (motion counters) and 26 (sensitivity); any other function leaves the registers as

@@ -1,5 +1,5 @@
-// The devices of a real process: the terminal device when stdin and stdout are terminals,
-// the stream device otherwise.
+// The devices of a real process: the terminal device when stdin and stdout are terminals
+// (and raw mode could be set), the stream device otherwise.
 #pragma once
 
 #include <memory>

@@ -1,0 +1,204 @@
+#include "frame/terminal_restore.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace brivel {
+namespace {
+
+// Process-wide because signal handlers and atexit reach it; written before the handlers
+// are installed, read by them.
+struct termios savedSettings;
+struct termios rawSettings;
+bool settingsSaved = false;
+volatile sig_atomic_t rawWanted = 0;  // raw mode is ours (until the final restore)
+volatile sig_atomic_t rawActive = 0;  // the terminal is in raw mode now
+volatile sig_atomic_t mouseWanted = 0;
+int inputDescriptor = 0;
+int outputDescriptor = 1;
+int resizePipe[2] = {-1, -1};
+
+constexpr char kMouseOn[] = "\x1b[?1003h\x1b[?1006h";
+// Every tracking mode a terminal may have, so none is left on.
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+constexpr char kCursorShown[] = "\x1b[?25h";
+
+constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction previousCrashActions[sizeof kCrashSignals / sizeof kCrashSignals[0]];
+
+void writeAll(const char* text, std::size_t size) {
+  while (size > 0) {
+    ssize_t done = ::write(outputDescriptor, text, size);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return;
+    text += done;
+    size -= static_cast<std::size_t>(done);
+  }
+}
+
+template <std::size_t N>
+void writeText(const char (&text)[N]) {
+  writeAll(text, N - 1);
+}
+
+// Async-signal-safe: write and tcsetattr only.
+void leaveRawMode() {
+  if (!rawActive) return;
+  if (mouseWanted) writeText(kMouseOff);
+  writeText(kCursorShown);
+  tcsetattr(inputDescriptor, TCSANOW, &savedSettings);
+  rawActive = 0;
+}
+
+void enterRawModeAgain() {
+  if (!rawWanted || rawActive) return;
+  if (tcsetattr(inputDescriptor, TCSANOW, &rawSettings) != 0) return;
+  rawActive = 1;
+  if (mouseWanted) writeText(kMouseOn);
+}
+
+void onTermination(int signalNumber) {
+  leaveRawMode();
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);  // delivered with the default action when this handler returns
+}
+
+void onCrash(int signalNumber, siginfo_t* info, void*) {
+  int saved = errno;
+  leaveRawMode();
+  for (std::size_t i = 0; i < sizeof kCrashSignals / sizeof kCrashSignals[0]; ++i)
+    if (kCrashSignals[i] == signalNumber) sigaction(signalNumber, &previousCrashActions[i], nullptr);
+  // A fault raised by the processor comes again when the instruction is retried; a signal
+  // sent by a process or by abort() has to be raised again.
+  if (info == nullptr || info->si_code <= 0) raise(signalNumber);
+  errno = saved;
+}
+
+void onStop(int) {
+  int saved = errno;
+  leaveRawMode();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  raise(SIGTSTP);  // the process stops here until SIGCONT
+  struct sigaction again;
+  std::memset(&again, 0, sizeof again);
+  again.sa_handler = onStop;
+  sigemptyset(&again.sa_mask);
+  again.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &again, nullptr);
+  enterRawModeAgain();
+  errno = saved;
+}
+
+void onContinue(int) {
+  int saved = errno;
+  enterRawModeAgain();
+  errno = saved;
+}
+
+void onResize(int) {
+  int saved = errno;
+  char byte = 1;
+  if (resizePipe[1] >= 0 && ::write(resizePipe[1], &byte, 1) < 0) {
+    // The pipe is full: a resize is already waiting to be read.
+  }
+  errno = saved;
+}
+
+void install(int signalNumber, void (*handler)(int), bool unlessIgnored) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  struct sigaction previous;
+  sigaction(signalNumber, nullptr, &previous);
+  // A signal the parent told us to ignore (nohup) stays ignored.
+  if (unlessIgnored && previous.sa_handler == SIG_IGN) return;
+  sigaction(signalNumber, &action, nullptr);
+}
+
+void restoreAtExit() { terminalRestore(); }
+
+void installHandlersOnce() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  if (pipe2(resizePipe, O_NONBLOCK | O_CLOEXEC) != 0) resizePipe[0] = resizePipe[1] = -1;
+  for (int signalNumber : kTerminationSignals) install(signalNumber, onTermination, true);
+  install(SIGTSTP, onStop, true);
+  install(SIGCONT, onContinue, false);
+  install(SIGWINCH, onResize, false);
+  for (std::size_t i = 0; i < sizeof kCrashSignals / sizeof kCrashSignals[0]; ++i) {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_sigaction = onCrash;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigaction(kCrashSignals[i], &action, &previousCrashActions[i]);
+  }
+  std::atexit(restoreAtExit);
+}
+
+}  // namespace
+
+bool terminalEnterRawMode(int inputFd, int outputFd) {
+  if (!settingsSaved) {
+    if (tcgetattr(inputFd, &savedSettings) != 0) return false;
+    settingsSaved = true;
+    inputDescriptor = inputFd;
+    outputDescriptor = outputFd;
+    rawSettings = savedSettings;
+    // Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z arrive as bytes, CR is not made LF, nothing is
+    // echoed, bytes come one at a time, and output goes out exactly as written.
+    rawSettings.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    rawSettings.c_oflag &= ~OPOST;
+    rawSettings.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    rawSettings.c_cflag &= ~(CSIZE | PARENB);
+    rawSettings.c_cflag |= CS8;
+    rawSettings.c_cc[VMIN] = 1;
+    rawSettings.c_cc[VTIME] = 0;
+  }
+  installHandlersOnce();
+  rawWanted = 1;
+  enterRawModeAgain();
+  return rawActive != 0;
+}
+
+void terminalRestore() {
+  rawWanted = 0;
+  leaveRawMode();
+}
+
+void terminalSetMouseReporting(bool on) {
+  if (mouseWanted == (on ? 1 : 0)) return;
+  mouseWanted = on ? 1 : 0;
+  if (rawActive) {
+    if (on)
+      writeText(kMouseOn);
+    else
+      writeText(kMouseOff);
+  }
+}
+
+int terminalResizeDescriptor() { return resizePipe[0]; }
+
+bool terminalTakeResize() {
+  if (resizePipe[0] < 0) return false;
+  bool resized = false;
+  char buffer[64];
+  while (::read(resizePipe[0], buffer, sizeof buffer) > 0) resized = true;
+  return resized;
+}
+
+}  // namespace brivel

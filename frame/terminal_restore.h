@@ -1,0 +1,35 @@
+// Leaves the terminal as it was found, on every way out of the process.
+//
+// The terminal device puts the terminal into raw mode and may switch mouse reporting on.
+// This keeps the settings found at the start and puts them back (termios, mouse reporting
+// off, cursor shown) from exit paths that never reach the device:
+//   - atexit (a return from main, std::exit),
+//   - SIGTERM, SIGHUP, SIGINT and SIGQUIT sent from outside: restore, then the signal's
+//     default action, so the exit status still tells the signal,
+//   - crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT): restore, then the handler
+//     that was there before (a sanitizer's report), or the default action,
+//   - SIGTSTP: restore, stop; on SIGCONT raw mode and mouse reporting come back.
+// Only async-signal-safe calls (tcsetattr, write) run in the handlers. The sound device is
+// not closed from a signal handler, since that is not safe there; the kernel closes it
+// with the process.
+#pragma once
+
+namespace brivel {
+
+// Saves the settings of the terminal on fd (first call only), installs the handlers, and
+// puts the terminal into raw mode: no echo, no line editing, no signals from keys (Ctrl-C
+// arrives as 3), no output processing, reads return as soon as one byte is there.
+// False when fd is not a terminal whose settings can be read.
+bool terminalEnterRawMode(int inputFd, int outputFd);
+// Puts the saved settings back and switches mouse reporting off. Raw mode can be entered
+// again afterwards.
+void terminalRestore();
+// Switches mouse reporting (SGR coordinates, any motion) on or off at the terminal. The
+// restore switches it off; a continue after a stop switches it on again if it was on.
+void terminalSetMouseReporting(bool on);
+// A descriptor that becomes readable when the terminal was resized (SIGWINCH), for poll.
+int terminalResizeDescriptor();
+// True (once) after a resize; empties the descriptor.
+bool terminalTakeResize();
+
+}  // namespace brivel

@@ -1,0 +1,116 @@
+// A small program on the console platform for the end-to-end tests in a real terminal:
+// it shows what the platform makes of the keys, the mouse and the screen.
+//
+//   terminal_probe keys    prints the code of every key; 'q' returns from main, 'x' ends
+//                          through exitProcess(5)
+//   terminal_probe wrap    writes the last two columns of row 3, waits for a key, writes
+//                          one more character and reports the cursor model
+//   terminal_probe box     writes CP437 192 196 217 and waits for a key
+//   terminal_probe start   reports where the cursor was at the start
+//   terminal_probe mouse   shows the mouse cursor and reports every change of the mouse
+//   terminal_probe cpu     waits for one key and reports the CPU time the wait used
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "frame/console_platform.h"
+
+namespace {
+
+using brivel::consoleOut;
+
+long cpuMicroseconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000L + usage.ru_utime.tv_usec +
+         usage.ru_stime.tv_usec;
+}
+
+int keys() {
+  consoleOut() << "ready" << std::endl;
+  for (;;) {
+    int key = brivel::consoleGetKey();
+    consoleOut() << "[" << key << "]";
+    if (key == 'q') {
+      consoleOut() << std::endl << "bye" << std::endl;
+      return 0;
+    }
+    if (key == 'x') brivel::exitProcess(5);
+  }
+}
+
+int wrap() {
+  brivel::consoleMoveCursor(79, 3);
+  consoleOut() << "AB";
+  int column = brivel::consoleColumn(), row = brivel::consoleRow();
+  brivel::consoleMoveCursor(1, 10);
+  consoleOut() << "model:" << column << "," << row;
+  brivel::consoleMoveCursor(static_cast<std::int16_t>(column), static_cast<std::int16_t>(row));
+  consoleOut() << std::flush;
+  brivel::consoleGetKey();
+  consoleOut() << "C";
+  brivel::consoleMoveCursor(1, 11);
+  consoleOut() << "done" << std::endl;
+  return 0;
+}
+
+int box() {
+  consoleOut() << "\xC0\xC4\xD9" << std::endl;
+  brivel::consoleGetKey();
+  return 0;
+}
+
+int start() {
+  int column = brivel::consoleColumn(), row = brivel::consoleRow();
+  consoleOut() << "start:" << column << "," << row << std::endl;
+  return 0;
+}
+
+int mouse() {
+  brivel::MouseRegisters r;
+  r.ax = 0;
+  brivel::consoleMouseInterrupt(r);
+  consoleOut() << "reset:" << r.ax << "," << r.bx << std::endl;
+  r = {};
+  r.ax = 1;
+  brivel::consoleMouseInterrupt(r);
+  consoleOut() << "ready" << std::endl;
+  for (;;) {
+    brivel::consoleWaitForInput(-1);
+    if (brivel::consoleKeyWaiting()) {
+      int key = brivel::consoleGetKey();
+      if (key == 'q') return 0;
+      consoleOut() << "key:" << key << std::endl;
+    }
+    brivel::MouseRegisters status;
+    status.ax = 3;
+    brivel::consoleMouseInterrupt(status);
+    consoleOut() << "mouse:" << status.cx << "," << status.dx << "," << status.bx << std::endl;
+  }
+}
+
+int cpu() {
+  consoleOut() << "waiting" << std::endl;
+  long before = cpuMicroseconds();
+  auto started = std::chrono::steady_clock::now();
+  brivel::consoleGetKey();
+  long used = cpuMicroseconds() - before;
+  auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+  consoleOut() << "cpu_us:" << used << " wall_ms:" << wall.count() << std::endl;
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string mode = argc > 1 ? argv[1] : "keys";
+  if (mode == "wrap") return wrap();
+  if (mode == "box") return box();
+  if (mode == "start") return start();
+  if (mode == "mouse") return mouse();
+  if (mode == "cpu") return cpu();
+  return keys();
+}
