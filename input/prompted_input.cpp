@@ -9,6 +9,7 @@
 #include "frame/console_platform.h"
 #include "input/line_editor.h"
 #include "input/number_validation.h"
+#include "text/reading_arithmetic.h"
 
 namespace brivel {
 namespace {
@@ -93,7 +94,7 @@ double inputDouble(String prompt) { return askNumber<double>(prompt); }
 
 // IEEE rounding to float: values beyond its range become infinities of their sign.
 float inputFloat() { return inputFloat(String()); }
-float inputFloat(String prompt) { return static_cast<float>(inputDouble(prompt)); }
+float inputFloat(String prompt) { return reading::roundToFloat(inputDouble(prompt)); }
 
 std::int16_t getInt() { return inputInt(); }
 std::int16_t getInt(String prompt) { return inputInt(prompt); }

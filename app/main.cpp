@@ -1,0 +1,4 @@
+// quellor takes no command-line arguments; any that are given are ignored.
+#include "app/quellor.h"
+
+int main() { brivel::runQuellor(); }

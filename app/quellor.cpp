@@ -1,0 +1,77 @@
+#include "app/quellor.h"
+
+#include <cfloat>
+#include <cmath>
+#include <ostream>
+
+#include "frame/console_platform.h"
+#include "frame/program_frame.h"
+#include "input/line_editor.h"
+#include "input/prompted_input.h"
+
+namespace brivel {
+namespace {
+
+const char* const TITLE = "Quellor for Metric";
+const char* const MENU_PROMPT = "1.Convert/2.Credits and Notes/3. Quit  ";
+const char* const MASS_PROMPT = "Mass =  ";
+const char* const AUTHOR_CREDIT = "Quellor, written for the brivel library in 2026.";
+const char* const ACCURACY_NOTE = "Accuracy is closest in Metric version.";
+const char* const ENERGY_OUT_OF_RANGE = "Energy out of range: its size exceeds 3.402823e+38 Joules";
+
+// Halfway between FLT_MAX and 2^128: from here on rounding to float gives infinity.
+// Written out because an out-of-range conversion to float is undefined in C++.
+constexpr long double FLOAT_OVERFLOW_EDGE = (static_cast<long double>(FLT_MAX) + 0x1p128L) / 2;
+
+float storeAsFloat(long double value) {
+  if (std::fabs(value) >= FLOAT_OVERFLOW_EDGE) return value > 0 ? HUGE_VALF : -HUGE_VALF;
+  return static_cast<float>(value);
+}
+
+// An entry cancelled with Esc converts nothing: its 0 is no mass the user gave. An
+// energy too large for a float is said so in words instead of being printed as a number.
+void convert() {
+  std::ostream& out = consoleOut();
+  out << "" << std::endl;
+  const float mass = inputFloat(MASS_PROMPT);
+  if (entryAborted) return;
+  const float energy = restEnergy(mass);
+  if (std::isfinite(energy))
+    out << static_cast<long double>(energy) << " Joules" << std::endl;
+  else
+    out << ENERGY_OUT_OF_RANGE << std::endl;
+}
+
+void showCredits() {
+  consoleOut() << "" << std::endl << AUTHOR_CREDIT << std::endl << ACCURACY_NOTE << std::endl;
+}
+
+}  // namespace
+
+float restEnergy(float mass) {
+  long double energy = static_cast<long double>(mass) * SPEED_OF_LIGHT;
+  energy *= SPEED_OF_LIGHT;
+  return storeAsFloat(energy);
+}
+
+void runQuellor() {
+  startProgram();
+  consoleOut() << TITLE << std::endl;
+  for (;;) {
+    switch (inputInt(MENU_PROMPT)) {
+      case 1:
+        convert();
+        break;
+      case 2:
+        showCredits();
+        break;
+      case 3:
+        consoleOut() << "" << std::endl;
+        finishProgram(0);
+      default:
+        break;  // any other number: the menu again, nothing written
+    }
+  }
+}
+
+}  // namespace brivel
