@@ -13,12 +13,16 @@ set(BRIVEL_INCLUDE_INSTALL_DIR ${CMAKE_INSTALL_INCLUDEDIR}/brivel)
 # ---- Public headers ----
 # Every header of these folders is public except those only the library's own sources or
 # its tests include: *_detail.h (entry points for tests) and the ones listed here (the
-# inside of the real devices, the SDL module's binary interface, shared arithmetic).
+# console devices behind the platform and their insides, the SDL module's binary
+# interface, the graphics screen's memory, shared arithmetic).
 set(BRIVEL_HEADER_FOLDERS frame text numeric input devices graphics sysinfo)
 set(BRIVEL_INTERNAL_HEADERS
+  frame/console_device.h
+  frame/cursor_model.h
   frame/graphics_window.h
   frame/key_decoder.h
   frame/mouse_driver_model.h
+  frame/scripted_device.h
   frame/sdl_module.h
   frame/sdl_module_api.h
   frame/sound.h

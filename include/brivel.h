@@ -1,23 +1,17 @@
 // brivel: every public header of the library in one include.
 //
-// A program on the library includes this one header,
-//
-//   #include <brivel.h>
-//
-// compiled with the include folder of the installed package (pkg-config --cflags brivel,
-// or the CMake target brivel::brivel). Everything is in namespace brivel. The headers can
-// also be included one by one by their folder names, "text/string.h" and so on.
+// A program on the library includes this one header, `#include <brivel.h>`, compiled with
+// the include folder of the installed package (`pkg-config --cflags brivel`, or the CMake
+// target brivel::brivel). Everything is in namespace brivel. The headers can also be
+// included one by one by their folder names, "text/string.h" and so on.
 #pragma once
 
-// Program start and finish, console helpers, the console platform and its devices.
-#include "frame/console_device.h"
+// Program start and finish, console helpers, the console platform.
 #include "frame/console_helpers.h"
 #include "frame/console_platform.h"
 #include "frame/cp437.h"
-#include "frame/cursor_model.h"
 #include "frame/long_double_output.h"
 #include "frame/program_frame.h"
-#include "frame/scripted_device.h"
 
 // String, its utilities, and the conversions between texts and numbers.
 #include "text/number_format.h"
