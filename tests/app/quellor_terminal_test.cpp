@@ -1,0 +1,117 @@
+// quellor in a real terminal emulator: tmux at 80 x 25, keys sent as a terminal sends them,
+// the screen captured. Every wait polls the screen until a deadline.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testing/tmux_session.h"
+
+namespace brivel {
+namespace {
+
+using testing::TmuxSession;
+
+const std::string MENU = "1.Convert/2.Credits and Notes/3. Quit";
+
+std::string withoutTrailingEmptyRows(std::string screen) {
+  while (!screen.empty() && screen.back() == '\n') screen.pop_back();
+  return screen;
+}
+
+class QuellorTerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  }
+  // Types a line and presses Enter.
+  static void enter(TmuxSession& session, const std::string& text) {
+    if (!text.empty()) session.sendText(text);
+    session.sendKey("Enter");
+  }
+  static void expectTerminalRestored(const TmuxSession& session) {
+    EXPECT_FALSE(session.ttySettingsBefore().empty());
+    EXPECT_EQ(session.ttySettingsAfter(), session.ttySettingsBefore());
+  }
+};
+
+TEST_F(QuellorTerminalTest, TheTypicalEventOnTheScreen) {
+  TmuxSession session({QUELLOR_PATH});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.waitForText(MENU));
+  enter(session, "1");
+  ASSERT_TRUE(session.waitForText("Mass ="));
+  enter(session, "12x4");
+  // The prompt comes again only after the marker and the beep.
+  ASSERT_TRUE(session.waitForText("[Invalid character]\n\nMass ="));
+  session.sendKey("Right");
+  session.sendKey("Right");
+  enter(session, "4");
+  ASSERT_TRUE(session.waitForText("Joules\n" + MENU));
+  EXPECT_EQ(withoutTrailingEmptyRows(session.capture()),
+            "Quellor for Metric\n" + MENU + "  1\n\nMass =  12x4\n"
+            "          └──[Invalid character]\n\nMass =  124\n1.114456e+19 Joules\n" + MENU);
+  // The cursor waits just after the menu prompt, in column 40 of row 9.
+  EXPECT_EQ(session.cursor(), std::make_pair(40, 9));
+  session.sendKey("C-c");
+  ASSERT_TRUE(session.waitForText("Press any key..."));
+  session.sendText("x");
+  EXPECT_EQ(session.waitForExit(), 1);
+}
+
+TEST_F(QuellorTerminalTest, QuitPausesAndEndsWithStatusZero) {
+  TmuxSession session({QUELLOR_PATH});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.waitForText(MENU));
+  enter(session, "2");
+  ASSERT_TRUE(session.waitForText("Accuracy is closest in Metric version.\n" + MENU));
+  enter(session, "3");
+  ASSERT_TRUE(session.waitForText(MENU + "  3\n\n\nPress any key..."));
+  EXPECT_FALSE(session.waitForExit(std::chrono::milliseconds(300)).has_value());  // it waits
+  session.sendText("q");
+  EXPECT_EQ(session.waitForExit(), 0);
+  expectTerminalRestored(session);
+}
+
+TEST_F(QuellorTerminalTest, CtrlCDuringAnEntryEndsWithStatusOne) {
+  TmuxSession session({QUELLOR_PATH});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.waitForText(MENU));
+  enter(session, "1");
+  ASSERT_TRUE(session.waitForText("Mass ="));
+  session.sendText("12");
+  session.sendKey("C-c");
+  ASSERT_TRUE(session.waitForText("Mass =  12<Ctrl-C>\n\nPress any key..."));
+  session.sendKey("Enter");
+  EXPECT_EQ(session.waitForExit(), 1);
+  expectTerminalRestored(session);
+}
+
+TEST_F(QuellorTerminalTest, EscAndEditingKeysBehaveAsOnThePc) {
+  TmuxSession session({QUELLOR_PATH});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.waitForText(MENU));
+  enter(session, "1");
+  ASSERT_TRUE(session.waitForText("Mass ="));
+  session.sendText("9x");
+  session.sendKey("BSpace");
+  session.sendText("y");
+  session.sendKey("Left");
+  session.sendKey("Left");
+  session.sendKey("Home");
+  session.sendKey("F1");
+  enter(session, "2");
+  ASSERT_TRUE(session.waitForText("Mass =  2\n1.79751e+17 Joules\n" + MENU));
+  enter(session, "1");
+  ASSERT_TRUE(session.waitForText("Joules\n" + MENU + "  1\n\nMass ="));
+  session.sendText("55");
+  session.sendKey("Escape");
+  ASSERT_TRUE(session.waitForText("Joules\n" + MENU + "  1\n\nMass =\n" + MENU));
+  enter(session, "3");
+  ASSERT_TRUE(session.waitForText("Press any key..."));
+  session.sendText(" ");
+  EXPECT_EQ(session.waitForExit(), 0);
+  expectTerminalRestored(session);
+}
+
+}  // namespace
+}  // namespace brivel
