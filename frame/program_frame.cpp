@@ -79,6 +79,9 @@ void finishProgram() { finishProgram(0); }
 
 void finishProgram(std::int16_t code) {
   cleanUpForExit(code);
+  // Input that ends during the pause (a piped script running out) ends the program as
+  // the key it stands for would have: with this finish's code.
+  consoleSetEndOfInputExitCode(code);
   if (inGraphicsMode() != 0) {
     graphicsPause();
   } else {

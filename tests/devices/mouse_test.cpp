@@ -1,0 +1,162 @@
+#include "devices/mouse.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "devices/probe_console.h"
+
+namespace brivel {
+namespace {
+
+class MouseTest : public testing::ProbeConsoleTest {};
+
+TEST_F(MouseTest, WithoutADriverEverythingBehavesAsNoMouse) {
+  EXPECT_EQ(detectMouse(), 0);
+  EXPECT_EQ(mousePresent, 0);
+  EXPECT_EQ(mouseCursorHidden, 1);
+  std::int16_t x = 5;
+  std::int16_t y = 6;
+  std::int16_t buttons = 7;
+  getMouseStatus(x, y, buttons);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  EXPECT_EQ(buttons, 0);
+  showMouse();
+  hideMouse();
+  hideMouseIfShown();
+  setMousePosition(8, 16);
+  EXPECT_EQ(mouseCursorHidden, 1);
+  ASSERT_EQ(device().calls.size(), 1u);  // the reset alone
+  EXPECT_EQ(device().calls[0].in.ax, 0);
+}
+
+TEST_F(MouseTest, StatusComesFromTheDriverAsXYAndTheButtonMask) {
+  device().attachMouse();
+  device().moveMouse(312, 96, 5, 0);
+  EXPECT_EQ(detectMouse(), 1);
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+  std::int16_t buttons = 0;
+  getMouseStatus(x, y, buttons);
+  EXPECT_EQ(x, 312);
+  EXPECT_EQ(y, 96);
+  EXPECT_EQ(buttons, 5);
+}
+
+TEST_F(MouseTest, TheHiddenFlagIsTheLibrarysOwnBelief) {
+  device().attachMouse();
+  mouseCursorHidden = 0;
+  detectMouse();
+  EXPECT_EQ(mouseCursorHidden, 1);
+  hideMouseIfShown();
+  EXPECT_EQ(device().callsOf(2), 0);  // already believed hidden
+  showMouse();
+  showMouse();
+  EXPECT_EQ(mouseCursorHidden, 0);
+  hideMouseIfShown();
+  hideMouseIfShown();
+  EXPECT_EQ(device().callsOf(1), 2);
+  EXPECT_EQ(device().callsOf(2), 1);
+  EXPECT_EQ(mouseCursorHidden, 1);
+  // The generic call moves the driver's cursor without touching the flag.
+  std::int16_t function = 1;
+  std::int16_t m2 = 0;
+  std::int16_t m3 = 0;
+  std::int16_t m4 = 0;
+  int shown = device().mouseShowCount();
+  mouseCall(function, m2, m3, m4);
+  EXPECT_EQ(mouseCursorHidden, 1);
+  EXPECT_EQ(device().mouseShowCount(), shown + 1);
+}
+
+TEST_F(MouseTest, SetPositionPassesXYAndTheExtraValueThatMoveIgnores) {
+  device().attachMouse();
+  detectMouse();
+  setMousePosition(40, 24);
+  setMousePosition(48, 32, 9);
+  ASSERT_EQ(device().calls.size(), 3u);
+  const MouseRegisters& first = device().calls[1].in;
+  EXPECT_EQ(first.ax, 4);
+  EXPECT_EQ(first.cx, 40);
+  EXPECT_EQ(first.dx, 24);
+  EXPECT_EQ(first.bx, 0);
+  EXPECT_EQ(device().calls[2].in.bx, 9);
+  EXPECT_EQ(device().lastMouseMoveX(), 48);
+  EXPECT_EQ(device().lastMouseMoveY(), 32);
+}
+
+TEST_F(MouseTest, MouseCallLoadsAndStoresExactlyTheRegistersOfEachFunction) {
+  device().attachMouse(2);
+  device().moveMouse(24, 16, 2, 0);
+  struct Case {
+    std::int16_t function;
+    std::int16_t m2, m3, m4;  // after the call, starting from 11, 22, 33
+    bool called;
+  };
+  const std::vector<Case> cases = {
+      {0, -1, 22, 2, true},   // m3 untouched
+      {3, 24, 16, 2, true},   // x, y, buttons
+      {11, 24, 16, 33, true}, // motion since the reset; m4 untouched
+      {1, 11, 22, 33, true},  {2, 11, 22, 33, true},
+      {5, 11, 22, 33, false}, {-1, 11, 22, 33, false}, {27, 11, 22, 33, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.function);
+    std::size_t callsBefore = device().calls.size();
+    std::int16_t m2 = 11;
+    std::int16_t m3 = 22;
+    std::int16_t m4 = 33;
+    mouseCall(c.function, m2, m3, m4);
+    EXPECT_EQ(m2, c.m2);
+    EXPECT_EQ(m3, c.m3);
+    EXPECT_EQ(m4, c.m4);
+    EXPECT_EQ(device().calls.size() - callsBefore, c.called ? 1u : 0u);
+  }
+  EXPECT_EQ(mousePresent, 0);  // the generic call never changes the flags
+  EXPECT_EQ(mouseCursorHidden, 0);
+}
+
+TEST_F(MouseTest, ReadingWithThreeThenMovingWithFourUsesTheOtherOrder) {
+  device().attachMouse();
+  device().moveMouse(80, 48, 1, 0);
+  std::int16_t read = 3;
+  std::int16_t move = 4;
+  std::int16_t m2 = 0;
+  std::int16_t m3 = 0;
+  std::int16_t m4 = 0;
+  mouseCall(read, m2, m3, m4);
+  mouseCall(move, m2, m3, m4);
+  // m2 (x) went to BX, which moving ignores: the cursor went to (y, buttons).
+  EXPECT_EQ(device().lastMouseMoveX(), 48);
+  EXPECT_EQ(device().lastMouseMoveY(), 1);
+  EXPECT_EQ(device().calls.back().in.bx, 80);
+}
+
+TEST_F(MouseTest, SensitivityGoesOutAsBxCxDx) {
+  device().attachMouse();
+  std::int16_t function = 26;
+  std::int16_t m2 = 10;
+  std::int16_t m3 = 20;
+  std::int16_t m4 = 70;
+  mouseCall(function, m2, m3, m4);
+  EXPECT_EQ(device().mouseSensitivity(0), 10);
+  EXPECT_EQ(device().mouseSensitivity(1), 20);
+  EXPECT_EQ(device().mouseSensitivity(2), 70);
+  EXPECT_EQ(m2, 10);
+}
+
+TEST_F(MouseTest, TheGenericCallReachesTheDriverEvenWithoutDetection) {
+  std::int16_t function = 0;
+  std::int16_t m2 = 5;
+  std::int16_t m3 = 5;
+  std::int16_t m4 = 5;
+  mouseCall(function, m2, m3, m4);  // no driver: AX and BX come back 0
+  EXPECT_EQ(m2, 0);
+  EXPECT_EQ(m3, 5);
+  EXPECT_EQ(m4, 0);
+  EXPECT_EQ(device().calls.size(), 1u);
+}
+
+}  // namespace
+}  // namespace brivel
