@@ -50,6 +50,9 @@ String::String(const char* source) {
   room = roomFor(length);
 }
 
+String::String(const char* source, std::size_t length)
+    : text(copyOf(source, length)), room(roomFor(length)) {}
+
 String::String(const String& other) {
   std::size_t length = std::strlen(other.text);
   text = copyOf(other.text, length);
@@ -70,9 +73,10 @@ const char* String::spanChars(std::int16_t from, std::int16_t to) const {
   if (last - first > MAX_JOINED_LENGTH) last = first + MAX_JOINED_LENGTH;
   const int count = last - first + 1;
   const char* source = text + first;
-  int copied = 0;
-  for (; copied < count && source[copied] != '\0'; ++copied) workBuffer[copied] = source[copied];
-  std::memset(workBuffer + copied, 0, static_cast<std::size_t>(count - copied));
+  const std::size_t wanted = static_cast<std::size_t>(count);
+  const std::size_t copied = strnlen(source, wanted);
+  std::memcpy(workBuffer, source, copied);
+  std::memset(workBuffer + copied, 0, wanted - copied);
   workBuffer[count] = '\0';
   return workBuffer;
 }
@@ -88,7 +92,7 @@ String String::operator+(const char* right) const {
   std::memmove(workBuffer + left, right, taken);
   std::memcpy(workBuffer, text, left);
   workBuffer[left + taken] = '\0';
-  return String(workBuffer);
+  return String(workBuffer, left + taken);
 }
 
 String String::operator+(String right) const { return *this + right.text; }

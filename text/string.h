@@ -13,6 +13,7 @@
 //    the text, so nothing is read or written outside them).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 
@@ -63,6 +64,10 @@ class String {
 
   // Where joins and spans are built: 257 characters and a terminator.
   static char workBuffer[MAX_SPAN_LENGTH + 1];
+
+ private:
+  // From a text whose length is already known: what a join builds its result with.
+  String(const char* source, std::size_t length);
 };
 
 std::ostream& operator<<(std::ostream& out, String s);

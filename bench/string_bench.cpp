@@ -1,0 +1,331 @@
+// String against std::string doing the same work in the same run: construction, copies,
+// assignment, joins (short and cut at 256), spans, the utilities and comparisons. Each
+// task runs once per type; after the run a table gives the time ratio String/std::string
+// and the heap blocks each operation made (counted by a replaced operator new).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "text/string.h"
+#include "text/string_utils.h"
+
+namespace {
+long allocationCount = 0;
+
+void* countedAllocation(std::size_t size) {
+  ++allocationCount;
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (!block) throw std::bad_alloc();
+  return block;
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return countedAllocation(size); }
+void* operator new[](std::size_t size) { return countedAllocation(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+
+namespace {
+
+using brivel::String;
+
+const char* const kShort = "hello world";
+const std::string kText100(100, 'm');
+const std::string kText200(200, 'l');
+const std::string kSentence = "The quick brown fox jumps over the lazy dog, twice over.";
+
+// Runs body in the timing loop and records the heap blocks it made per iteration.
+template <typename Body>
+void measure(benchmark::State& state, Body body) {
+  const long before = allocationCount;
+  for (auto _ : state) body();
+  state.counters["allocs/op"] =
+      benchmark::Counter(static_cast<double>(allocationCount - before),
+                         benchmark::Counter::kAvgIterations);
+}
+
+struct Task {
+  const char* name;
+  void (*brivel)(benchmark::State&);
+  void (*standard)(benchmark::State&);
+};
+
+const Task kTasks[] = {
+    {"construct short",
+     [](benchmark::State& st) {
+       measure(st, [] {
+         String s(kShort);
+         benchmark::DoNotOptimize(s.text);
+       });
+     },
+     [](benchmark::State& st) {
+       measure(st, [] {
+         std::string s(kShort);
+         benchmark::DoNotOptimize(s.data());
+       });
+     }},
+    {"construct 100",
+     [](benchmark::State& st) {
+       measure(st, [] {
+         String s(kText100.c_str());
+         benchmark::DoNotOptimize(s.text);
+       });
+     },
+     [](benchmark::State& st) {
+       measure(st, [] {
+         std::string s(kText100.c_str());
+         benchmark::DoNotOptimize(s.data());
+       });
+     }},
+    {"copy 100",
+     [](benchmark::State& st) {
+       const String source(kText100.c_str());
+       measure(st, [&] {
+         String s(source);
+         benchmark::DoNotOptimize(s.text);
+       });
+     },
+     [](benchmark::State& st) {
+       const std::string source(kText100);
+       measure(st, [&] {
+         std::string s(source);
+         benchmark::DoNotOptimize(s.data());
+       });
+     }},
+    {"assign text that fits",
+     [](benchmark::State& st) {
+       String s(kText100.c_str());
+       measure(st, [&] {
+         s = kSentence.c_str();
+         s = kShort;
+         benchmark::DoNotOptimize(s.text);
+       });
+     },
+     [](benchmark::State& st) {
+       std::string s(kText100);
+       measure(st, [&] {
+         s = kSentence.c_str();
+         s = kShort;
+         benchmark::DoNotOptimize(s.data());
+       });
+     }},
+    {"assign String that fits",
+     [](benchmark::State& st) {
+       String s(kText100.c_str());
+       const String other(kSentence.c_str());
+       measure(st, [&] {
+         s = other;
+         benchmark::DoNotOptimize(s.text);
+       });
+     },
+     [](benchmark::State& st) {
+       std::string s(kText100);
+       const std::string other(kSentence);
+       measure(st, [&] {
+         s = other;
+         benchmark::DoNotOptimize(s.data());
+       });
+     }},
+    {"join short",
+     [](benchmark::State& st) {
+       const String left("Mass = ");
+       measure(st, [&] {
+         String joined = left + "12.5 kg";
+         benchmark::DoNotOptimize(joined.text);
+       });
+     },
+     [](benchmark::State& st) {
+       const std::string left("Mass = ");
+       measure(st, [&] {
+         std::string joined = left + "12.5 kg";
+         benchmark::DoNotOptimize(joined.data());
+       });
+     }},
+    {"join 200+100 cut to 256",
+     [](benchmark::State& st) {
+       const String left(kText200.c_str());
+       measure(st, [&] {
+         String joined = left + kText100.c_str();
+         benchmark::DoNotOptimize(joined.text);
+       });
+     },
+     [](benchmark::State& st) {
+       const std::string left(kText200);
+       measure(st, [&] {
+         std::string joined(left);
+         joined.append(kText100, 0, 256 - joined.size());
+         benchmark::DoNotOptimize(joined.data());
+       });
+     }},
+    {"join chain of 4",
+     [](benchmark::State& st) {
+       const String a("E = "), unit(" Joules");
+       measure(st, [&] {
+         String joined = a + "1.114456e+19" + unit + "!";
+         benchmark::DoNotOptimize(joined.text);
+       });
+     },
+     [](benchmark::State& st) {
+       const std::string a("E = "), unit(" Joules");
+       measure(st, [&] {
+         std::string joined = a + "1.114456e+19" + unit + "!";
+         benchmark::DoNotOptimize(joined.data());
+       });
+     }},
+    {"span 8 into a String",
+     [](benchmark::State& st) {
+       const String s(kSentence.c_str());
+       measure(st, [&] {
+         String piece(s.spanChars(4, 11));
+         benchmark::DoNotOptimize(piece.text);
+       });
+     },
+     [](benchmark::State& st) {
+       const std::string s(kSentence);
+       measure(st, [&] {
+         std::string piece = s.substr(4, 8);
+         benchmark::DoNotOptimize(piece.data());
+       });
+     }},
+    {"substring 8",
+     [](benchmark::State& st) {
+       const String s(kSentence.c_str());
+       measure(st, [&] {
+         String piece = brivel::substring(s, 4, 11);
+         benchmark::DoNotOptimize(piece.text);
+       });
+     },
+     [](benchmark::State& st) {
+       const std::string s(kSentence);
+       measure(st, [&] {
+         std::string piece = s.substr(4, 8);
+         benchmark::DoNotOptimize(piece.data());
+       });
+     }},
+    {"substringFrom 40",
+     [](benchmark::State& st) {
+       const String s(kSentence.c_str());
+       measure(st, [&] {
+         String piece = brivel::substringFrom(s, 16);
+         benchmark::DoNotOptimize(piece.text);
+       });
+     },
+     [](benchmark::State& st) {
+       const std::string s(kSentence);
+       measure(st, [&] {
+         std::string piece = s.substr(16);
+         benchmark::DoNotOptimize(piece.data());
+       });
+     }},
+    {"walk chars with substring",
+     [](benchmark::State& st) {
+       const String s(kSentence.c_str());
+       measure(st, [&] {
+         int digits = 0;
+         const std::int16_t n = brivel::length(s);
+         for (std::int16_t i = 0; i < n; ++i) digits += brivel::charCode(brivel::substring(s, i, i));
+         benchmark::DoNotOptimize(digits);
+       });
+     },
+     [](benchmark::State& st) {
+       const std::string s(kSentence);
+       measure(st, [&] {
+         int digits = 0;
+         for (std::size_t i = 0; i < s.size(); ++i) digits += static_cast<signed char>(s.substr(i, 1)[0]);
+         benchmark::DoNotOptimize(digits);
+       });
+     }},
+    {"length",
+     [](benchmark::State& st) {
+       const String s(kSentence.c_str());
+       measure(st, [&] { benchmark::DoNotOptimize(brivel::length(s)); });
+     },
+     [](benchmark::State& st) {
+       const std::string s(kSentence);
+       measure(st, [&] { benchmark::DoNotOptimize(s.size()); });
+     }},
+    {"findText",
+     [](benchmark::State& st) {
+       const String s(kSentence.c_str()), wanted("lazy");
+       measure(st, [&] {
+         String found = brivel::findText(s, wanted);
+         benchmark::DoNotOptimize(found.text);
+       });
+     },
+     [](benchmark::State& st) {
+       const std::string s(kSentence), wanted("lazy");
+       measure(st, [&] {
+         std::string found = s.find(wanted) != std::string::npos ? wanted : std::string();
+         benchmark::DoNotOptimize(found.data());
+       });
+     }},
+    {"equality",
+     [](benchmark::State& st) {
+       const String a(kSentence.c_str()), b(kSentence.c_str());
+       measure(st, [&] { benchmark::DoNotOptimize(a == b.chars()); });
+     },
+     [](benchmark::State& st) {
+       const std::string a(kSentence), b(kSentence);
+       measure(st, [&] { benchmark::DoNotOptimize(a == b); });
+     }},
+};
+
+// Keeps the CPU time per iteration of every plain run, so the pairs can be compared at
+// the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      const auto allocs = run.counters.find("allocs/op");
+      if (allocs != run.counters.end()) allocs_[run.benchmark_name()] = allocs->second.value;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void printRatios() const {
+    std::printf("\n%-28s %12s %12s %8s %14s\n", "task", "String ns", "std ns", "ratio",
+                "allocs String/std");
+    for (const Task& task : kTasks) {
+      const auto mine = times_.find(std::string(task.name) + "/String");
+      const auto theirs = times_.find(std::string(task.name) + "/std::string");
+      if (mine == times_.end() || theirs == times_.end() || theirs->second <= 0) continue;
+      std::printf("%-28s %12.1f %12.1f %8.2f %8.1f/%.1f\n", task.name, mine->second,
+                  theirs->second, mine->second / theirs->second, allocsOf(mine->first),
+                  allocsOf(theirs->first));
+    }
+  }
+
+ private:
+  double allocsOf(const std::string& name) const {
+    const auto found = allocs_.find(name);
+    return found == allocs_.end() ? 0.0 : found->second;
+  }
+
+  std::map<std::string, double> times_;
+  std::map<std::string, double> allocs_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (const Task& task : kTasks) {
+    benchmark::RegisterBenchmark((std::string(task.name) + "/String").c_str(), task.brivel);
+    benchmark::RegisterBenchmark((std::string(task.name) + "/std::string").c_str(), task.standard);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printRatios();
+  benchmark::Shutdown();
+  return 0;
+}
