@@ -1,0 +1,70 @@
+// The program the window tests run under Xvfb: graphics mode in a real window with a known
+// picture, then it reports on stderr every key byte it reads ("key N") and every change of
+// the mouse ("mouse X Y BUTTONS"). 'q' ends it through quitProgram(7).
+//
+//   graphics_window_probe [framebuffer-dump-file]
+//
+// The dump is the framebuffer as 640x480 palette indices, written once the picture is
+// drawn, before "ready" is reported.
+#include <cstdio>
+#include <iostream>
+
+#include "frame/console_platform.h"
+#include "frame/graphics_window.h"
+#include "frame/program_frame.h"
+#include "graphics/bgi.h"
+#include "graphics/graphics_mode.h"
+#include "graphics/graphics_screen.h"
+
+namespace {
+
+using namespace brivel;
+
+void drawPicture() {
+  bgi::setcolor(14);
+  bgi::setfillstyle(1, 1);
+  bgi::bar3d(100, 100, 300, 200, 20, 1);
+  bgi::setcolor(15);
+  bgi::setfillstyle(1, 0);
+  bgi::bar3d(248, 382, 390, 400, 0, 0);
+  consoleMoveCursor(33, 25);
+  consoleOut() << "Press any key..." << std::flush;
+  consoleMoveCursor(1, 1);
+  consoleOut() << "brivel \xC0\xC4\xD9" << std::flush;
+}
+
+void dumpFramebuffer(const char* path) {
+  std::FILE* out = std::fopen(path, "wb");
+  if (out == nullptr) return;
+  const Framebuffer& pixels = graphicsScreen().framebuffer();
+  std::fwrite(pixels.data(), 1, static_cast<std::size_t>(SCREEN_WIDTH * SCREEN_HEIGHT), out);
+  std::fclose(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  enterGraphics();
+  drawPicture();
+  if (argc > 1) dumpFramebuffer(argv[1]);
+  std::fprintf(stderr, "ready window=%lu shown=%d\n", graphicsWindowSystemId(),
+               graphicsScreen().windowShown() ? 1 : 0);
+  MouseRegisters last{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  for (;;) {
+    consoleWaitForInput(-1);
+    while (consoleKeyWaiting()) {
+      int key = consoleGetKey();
+      std::fprintf(stderr, "key %d\n", key);
+      if (key == 'q') {
+        std::fprintf(stderr, "bye\n");
+        quitProgram(7);
+      }
+    }
+    MouseRegisters status;
+    status.ax = 3;
+    consoleMouseInterrupt(status);
+    if (status.bx != last.bx || status.cx != last.cx || status.dx != last.dx)
+      std::fprintf(stderr, "mouse %d %d %d\n", status.cx, status.dx, status.bx);
+    last = status;
+  }
+}

@@ -1,0 +1,280 @@
+// Graphics mode in a real SDL window on a private Xvfb server: the window shows the
+// framebuffer pixel for pixel, keys typed and mouse actions in the window reach the
+// program, and the close button ends it. Everything polls until a deadline.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "graphics/framebuffer.h"
+
+namespace brivel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::seconds kDeadline{20};
+
+bool programExists(const char* name) {
+  std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// Output of a shell command, or nullopt when it failed.
+std::optional<std::string> capture(const std::string& command) {
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return std::nullopt;
+  std::string output;
+  char chunk[65536];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) output.append(chunk, got);
+  return pclose(pipe) == 0 ? std::optional<std::string>(output) : std::nullopt;
+}
+
+pid_t spawn(const std::vector<std::string>& argv, int in, int out, int err) {
+  pid_t child = fork();
+  if (child != 0) return child;
+  if (in >= 0) dup2(in, 0);
+  if (out >= 0) dup2(out, 1);
+  if (err >= 0) dup2(err, 2);
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+// Reads lines from a descriptor with a deadline.
+class LineReader {
+ public:
+  explicit LineReader(int descriptor) : descriptor_(descriptor) {}
+  // The next line (without its newline), or nullopt at the deadline or at end of file.
+  std::optional<std::string> next(Clock::time_point deadline) {
+    for (;;) {
+      std::size_t end = buffer_.find('\n');
+      if (end != std::string::npos) {
+        std::string line = buffer_.substr(0, end);
+        buffer_.erase(0, end + 1);
+        return line;
+      }
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) return std::nullopt;
+      pollfd wait{descriptor_, POLLIN, 0};
+      if (poll(&wait, 1, static_cast<int>(left)) <= 0) continue;
+      char chunk[4096];
+      ssize_t got = read(descriptor_, chunk, sizeof chunk);
+      if (got <= 0) return std::nullopt;
+      buffer_.append(chunk, static_cast<std::size_t>(got));
+    }
+  }
+  // Reads lines until one equals wanted; the lines read on the way are kept in seen.
+  bool waitFor(const std::string& wanted, std::vector<std::string>* seen = nullptr) {
+    auto deadline = Clock::now() + kDeadline;
+    while (auto line = next(deadline)) {
+      if (seen != nullptr) seen->push_back(*line);
+      if (*line == wanted) return true;
+    }
+    return false;
+  }
+
+ private:
+  int descriptor_;
+  std::string buffer_;
+};
+
+// A private X server: Xvfb picks a free display number itself (-displayfd).
+class XvfbServer {
+ public:
+  bool start() {
+    int ends[2];
+    if (pipe(ends) != 0) return false;
+    int devNull = open("/dev/null", O_RDWR);
+    pid_ = spawn({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"},
+                 devNull, devNull, devNull);
+    close(ends[1]);
+    close(devNull);
+    LineReader reader(ends[0]);
+    std::optional<std::string> number = reader.next(Clock::now() + kDeadline);
+    close(ends[0]);
+    if (!number || number->empty()) return false;
+    display_ = ":" + *number;
+    setenv("DISPLAY", display_.c_str(), 1);
+    return true;
+  }
+  ~XvfbServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// The probe program in its window; its stdin stays open (an empty script) so it waits.
+class Probe {
+ public:
+  bool start(const std::string& dumpPath) {
+    int input[2], errors[2];
+    if (pipe(input) != 0 || pipe(errors) != 0) return false;
+    int devNull = open("/dev/null", O_WRONLY);
+    unsetenv("SDL_VIDEODRIVER");
+    pid_ = spawn({BRIVEL_GRAPHICS_PROBE, dumpPath}, input[0], devNull, errors[1]);
+    close(input[0]);
+    close(errors[1]);
+    close(devNull);
+    stdin_ = input[1];
+    reader_ = std::make_unique<LineReader>(errors[0]);
+    stderr_ = errors[0];
+    std::optional<std::string> ready = reader_->next(Clock::now() + kDeadline);
+    if (!ready || std::sscanf(ready->c_str(), "ready window=%lu shown=%d", &window_, &shown_) != 2) return false;
+    return shown_ == 1 && window_ != 0;
+  }
+  ~Probe() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (stdin_ >= 0) close(stdin_);
+    if (stderr_ >= 0) close(stderr_);
+  }
+  std::string window() const { return std::to_string(window_); }
+  LineReader& lines() { return *reader_; }
+  // The exit status, or nullopt if it has not ended by the deadline.
+  std::optional<int> waitExit() {
+    auto deadline = Clock::now() + kDeadline;
+    while (Clock::now() < deadline) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      poll(nullptr, 0, 20);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int stdin_ = -1;
+  int stderr_ = -1;
+  unsigned long window_ = 0;
+  int shown_ = 0;
+  std::unique_ptr<LineReader> reader_;
+};
+
+class GraphicsWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!programExists("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(xvfb_.start()) << "Xvfb did not start";
+    char path[] = "/tmp/brivel_framebuffer_XXXXXX";
+    int file = mkstemp(path);
+    ASSERT_GE(file, 0);
+    close(file);
+    dumpPath_ = path;
+    ASSERT_TRUE(probe_.start(dumpPath_)) << "the probe did not show a window";
+  }
+  void TearDown() override {
+    if (!dumpPath_.empty()) std::remove(dumpPath_.c_str());
+  }
+  static void requireTool(const char* name) {
+    if (!programExists(name)) GTEST_SKIP() << name << " is not installed";
+  }
+  // Runs xdotool with the arguments; true when it succeeded.
+  static bool xdotool(const std::string& arguments) {
+    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+  }
+
+  XvfbServer xvfb_;
+  Probe probe_;
+  std::string dumpPath_;
+};
+
+TEST_F(GraphicsWindowTest, WindowShowsTheFramebufferPixelForPixel) {
+  requireTool("import");
+  std::ifstream dump(dumpPath_, std::ios::binary);
+  std::vector<unsigned char> indices((std::istreambuf_iterator<char>(dump)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(indices.size(), static_cast<std::size_t>(SCREEN_WIDTH * SCREEN_HEIGHT));
+  std::string expected;
+  for (unsigned char index : indices) {
+    std::uint32_t rgb = VGA_PALETTE[index];
+    expected += static_cast<char>(rgb >> 16);
+    expected += static_cast<char>(rgb >> 8);
+    expected += static_cast<char>(rgb);
+  }
+  // The window may be mapped after the first drawing; the probe redraws on expose. Poll
+  // the screenshot until it matches.
+  std::string shot;
+  auto deadline = Clock::now() + kDeadline;
+  while (Clock::now() < deadline) {
+    shot = capture("import -window " + probe_.window() + " -depth 8 rgb:- 2>/dev/null").value_or("");
+    if (shot == expected) break;
+    poll(nullptr, 0, 100);
+  }
+  ASSERT_EQ(shot.size(), expected.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < shot.size(); ++i) differing += shot[i] != expected[i];
+  EXPECT_EQ(differing, 0u);
+  // The finish box's outline is white on the screen too.
+  std::size_t corner = (382 * SCREEN_WIDTH + 248) * 3;
+  EXPECT_EQ(shot.substr(corner, 3), std::string(3, '\xFF'));
+}
+
+TEST_F(GraphicsWindowTest, KeysTypedInTheWindowReachTheKeyQueueAsPcCodes) {
+  requireTool("xdotool");
+  ASSERT_TRUE(xdotool("windowfocus --sync " + probe_.window()));
+  ASSERT_TRUE(xdotool("key --delay 20 a shift+b Return BackSpace Escape Tab F1 Left Delete ctrl+c"));
+  std::vector<std::string> seen;
+  ASSERT_TRUE(probe_.lines().waitFor("key 3", &seen));
+  std::vector<std::string> keys;
+  for (const std::string& line : seen)
+    if (line.rfind("key ", 0) == 0) keys.push_back(line);
+  EXPECT_EQ(keys, (std::vector<std::string>{"key 97", "key 66", "key 13", "key 8", "key 27", "key 9", "key 0",
+                                            "key 59", "key 0", "key 75", "key 0", "key 83", "key 3"}));
+  ASSERT_TRUE(xdotool("key q"));
+  EXPECT_TRUE(probe_.lines().waitFor("bye"));
+  EXPECT_EQ(probe_.waitExit(), std::optional<int>(7));
+}
+
+TEST_F(GraphicsWindowTest, MotionAndClicksReachTheMouseInPixels) {
+  requireTool("xdotool");
+  ASSERT_TRUE(xdotool("mousemove --window " + probe_.window() + " 123 45"));
+  EXPECT_TRUE(probe_.lines().waitFor("mouse 123 45 0"));
+  ASSERT_TRUE(xdotool("mousedown 1"));
+  EXPECT_TRUE(probe_.lines().waitFor("mouse 123 45 1"));
+  ASSERT_TRUE(xdotool("mousemove --window " + probe_.window() + " 600 470"));
+  EXPECT_TRUE(probe_.lines().waitFor("mouse 600 470 1"));
+  ASSERT_TRUE(xdotool("mouseup 1 mousedown 3"));
+  EXPECT_TRUE(probe_.lines().waitFor("mouse 600 470 2"));
+  ASSERT_TRUE(xdotool("mouseup 3"));
+  EXPECT_TRUE(probe_.lines().waitFor("mouse 600 470 0"));
+}
+
+TEST_F(GraphicsWindowTest, CloseButtonEndsTheProgramWithStatus0) {
+#ifndef BRIVEL_SEND_CLOSE_REQUEST
+  GTEST_SKIP() << "built without Xlib, no way to press the close button";
+#else
+  ASSERT_EQ(std::system((std::string(BRIVEL_SEND_CLOSE_REQUEST) + " " + probe_.window()).c_str()), 0);
+  EXPECT_EQ(probe_.waitExit(), std::optional<int>(0));
+  std::vector<std::string> seen;
+  probe_.lines().waitFor("(end of output)", &seen);
+  for (const std::string& line : seen) EXPECT_NE(line, "bye");
+#endif
+}
+
+}  // namespace
+}  // namespace brivel
