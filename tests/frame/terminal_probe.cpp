@@ -4,7 +4,7 @@
 //   terminal_probe keys    prints the code of every key; 'q' returns from main, 'x' ends
 //                          through exitProcess(5)
 //   terminal_probe wrap    writes the last two columns of row 3, waits for a key, writes
-//                          one more character and reports the cursor model
+//                          one more character and reports where the model had the cursor
 //   terminal_probe box     writes CP437 192 196 217 and waits for a key
 //   terminal_probe start   reports where the cursor was at the start
 //   terminal_probe mouse   shows the mouse cursor and reports every change of the mouse
@@ -46,14 +46,10 @@ int wrap() {
   brivel::consoleMoveCursor(79, 3);
   consoleOut() << "AB";
   int column = brivel::consoleColumn(), row = brivel::consoleRow();
-  brivel::consoleMoveCursor(1, 10);
-  consoleOut() << "model:" << column << "," << row;
-  brivel::consoleMoveCursor(static_cast<std::int16_t>(column), static_cast<std::int16_t>(row));
-  consoleOut() << std::flush;
-  brivel::consoleGetKey();
+  brivel::consoleGetKey();  // the test reads the terminal's cursor meanwhile
   consoleOut() << "C";
-  brivel::consoleMoveCursor(1, 11);
-  consoleOut() << "done" << std::endl;
+  brivel::consoleMoveCursor(1, 10);
+  consoleOut() << "model:" << column << "," << row << std::endl;
   return 0;
 }
 

@@ -111,10 +111,12 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv,
   directory_ = buffer.data();
 
   // No status line (the pane gets all rows), no delay after Esc, and the pane stays when
-  // the program ended so its last screen can be read.
+  // the program ended so its last screen can be read (without tmux's "Pane is dead" line,
+  // which would scroll it).
   writeFile(file("tmux.conf"),
             "set -g status off\n"
             "set -g remain-on-exit on\n"
+            "set -g remain-on-exit-format ''\n"
             "set -sg escape-time 0\n"
             "set -g history-limit 0\n");
   // The wrapper: settings before, the program, then settings after and the status. The
@@ -190,10 +192,20 @@ std::string TmuxSession::captureRow(int row) const {
   return {};
 }
 
+std::string TmuxSession::captureJoined() const {
+  return trimLineEnd(tmux({"capture-pane", "-p", "-J", "-t", "main"}));
+}
+
 bool TmuxSession::waitForText(const std::string& text, std::chrono::milliseconds wait) const {
+  return waitForScreen([&](const std::string& screen) { return screen.find(text) != std::string::npos; },
+                       wait);
+}
+
+bool TmuxSession::waitForScreen(const std::function<bool(const std::string&)>& accept,
+                                std::chrono::milliseconds wait) const {
   Clock::time_point deadline = Clock::now() + wait;
   for (;;) {
-    if (capture().find(text) != std::string::npos) return true;
+    if (accept(captureJoined())) return true;
     if (Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(kPollInterval);
   }
@@ -204,6 +216,15 @@ std::pair<int, int> TmuxSession::cursor() const {
   int x = -1, y = -1;
   in >> x >> y;
   return {x + 1, y + 1};
+}
+
+bool TmuxSession::waitForCursor(int column, int row, std::chrono::milliseconds wait) const {
+  Clock::time_point deadline = Clock::now() + wait;
+  for (;;) {
+    if (cursor() == std::make_pair(column, row)) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
 }
 
 pid_t TmuxSession::programPid(std::chrono::milliseconds wait) const {
@@ -243,6 +264,22 @@ std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds wait) cons
 }
 
 std::string TmuxSession::ttySettingsBefore() const { return trimLineEnd(readWholeFile(file("before"))); }
+
+std::string TmuxSession::ttySettingsNow() const {
+  std::string tty = trimLineEnd(tmux({"display-message", "-p", "-t", "main", "#{pane_tty}"}));
+  if (tty.empty()) return {};
+  return trimLineEnd(runCapture({"stty", "-g", "-F", tty}, nullptr));
+}
+
+bool TmuxSession::waitForTtySettings(const std::string& settings, bool equal,
+                                     std::chrono::milliseconds wait) const {
+  Clock::time_point deadline = Clock::now() + wait;
+  for (;;) {
+    if ((ttySettingsNow() == settings) == equal) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
 
 std::string TmuxSession::ttySettingsAfter() const { return trimLineEnd(readWholeFile(file("after"))); }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -49,10 +50,18 @@ class TmuxSession {
   std::string capture() const;
   // One row of the capture, 1-based; empty when the row does not exist.
   std::string captureRow(int row) const;
-  // Polls the screen until it contains text; false when the deadline passed first.
+  // The visible text with rows that the terminal wrapped joined into one line.
+  std::string captureJoined() const;
+  // Polls the screen (wrapped rows joined) until it contains text; false when the
+  // deadline passed first.
   bool waitForText(const std::string& text, std::chrono::milliseconds wait = kDefaultWait) const;
+  // Polls the screen (as captureJoined gives it) until accept returns true.
+  bool waitForScreen(const std::function<bool(const std::string&)>& accept,
+                     std::chrono::milliseconds wait = kDefaultWait) const;
   // The cursor as tmux sees it, 1-based column and row.
   std::pair<int, int> cursor() const;
+  // Polls until the cursor stands at (column, row); false when the deadline passed first.
+  bool waitForCursor(int column, int row, std::chrono::milliseconds wait = kDefaultWait) const;
 
   // --- process ------------------------------------------------------------------------
   // The program's process id, once it runs (waits for it up to the deadline); -1 if none.
@@ -65,6 +74,12 @@ class TmuxSession {
   // records both; "after" exists once waitForExit returned a status).
   std::string ttySettingsBefore() const;
   std::string ttySettingsAfter() const;
+  // `stty -g` of the pane's terminal now, while the program runs.
+  std::string ttySettingsNow() const;
+  // Polls until ttySettingsNow() equals (or, with equal false, differs from) the given
+  // settings; false when the deadline passed first.
+  bool waitForTtySettings(const std::string& settings, bool equal,
+                          std::chrono::milliseconds wait = kDefaultWait) const;
 
   // Runs one tmux command against this session's server; its standard output.
   std::string tmux(const std::vector<std::string>& arguments, int* status = nullptr) const;
