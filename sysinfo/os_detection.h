@@ -19,22 +19,22 @@
 namespace brivel {
 
 // Result codes of detectOperatingSystem.
-constexpr std::int16_t OS_UNKNOWN = 0;
-constexpr std::int16_t OS_MS_DOS = 1;
-constexpr std::int16_t OS_WINDOWS_95 = 2;
+constexpr std::int16_t OS_UNKNOWN = 0;     // neither phrase, or no line to read
+constexpr std::int16_t OS_MS_DOS = 1;      // the line contains "MS DOS"
+constexpr std::int16_t OS_WINDOWS_95 = 2;  // the line contains "Windows 95"
 
 // Longest part of a line the detection reads, classifies and keeps in the result file.
 constexpr int OS_LINE_LIMIT = 79;
 
-/// Tells which system runs the program: OS_WINDOWS_95, OS_MS_DOS or OS_UNKNOWN.
-///
-/// Only the first non-empty line of the command's output decides, and only its first
-/// OS_LINE_LIMIT characters: OS_WINDOWS_95 when it contains "Windows 95", else OS_MS_DOS
-/// when it contains "MS DOS" (exact, case-sensitive substrings). On disk afterwards: when
-/// a non-empty line was read, the result file holds it and a line end and the scratch
-/// file is gone; when the output held no non-empty line, the result file is absent and
-/// the scratch file stays; when the scratch file could not be opened (no folder), the
-/// result file is absent. Nothing is reported; no error stops the program.
+// Tells which system runs the program: OS_WINDOWS_95, OS_MS_DOS or OS_UNKNOWN.
+//
+// Only the first non-empty line of the command's output decides, and only its first
+// OS_LINE_LIMIT characters: OS_WINDOWS_95 when it contains "Windows 95", else OS_MS_DOS
+// when it contains "MS DOS" (exact, case-sensitive substrings). On disk afterwards: when
+// a non-empty line was read, the result file holds it and a line end and the scratch
+// file is gone; when the output held no non-empty line, the result file is absent and
+// the scratch file stays; when the scratch file could not be opened (no folder), the
+// result file is absent. Nothing is reported; no error stops the program.
 std::int16_t detectOperatingSystem();
 
 }  // namespace brivel

@@ -11,9 +11,9 @@
 namespace brivel {
 namespace os_detection_detail {
 
-/// Runs the detection with driveRoot in place of the home directory (its files are
-/// driveRoot/brivel/misc/osver and driveRoot/brivel/misc/tempver) and with command (a
-/// program looked up on PATH, then its arguments) in place of `uname -sr`.
+// Runs the detection with driveRoot in place of the home directory (its files are
+// driveRoot/brivel/misc/osver and driveRoot/brivel/misc/tempver) and with command (a
+// program looked up on PATH, then its arguments) in place of `uname -sr`.
 std::int16_t detectOperatingSystemOn(const std::string& driveRoot,
                                      const std::vector<std::string>& command);
 
