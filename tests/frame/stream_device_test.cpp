@@ -1,0 +1,175 @@
+#include "frame/stream_device.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brivel {
+namespace {
+
+// A stream device between two pipes: the test writes its input and reads its output.
+class StreamDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(pipe(input_), 0);
+    ASSERT_EQ(pipe(output_), 0);
+    fcntl(output_[0], F_SETFL, O_NONBLOCK);
+    device_ = std::make_unique<StreamDevice>(input_[0], output_[1]);
+  }
+  void TearDown() override {
+    device_.reset();
+    for (int fd : {input_[0], input_[1], output_[0], output_[1]})
+      if (fd >= 0) close(fd);
+  }
+
+  void type(const std::string& bytes) {
+    ASSERT_EQ(::write(input_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void endInput() {
+    close(input_[1]);
+    input_[1] = -1;
+  }
+  // What reached the output pipe so far.
+  std::string written() {
+    std::string text;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(output_[0], buffer, sizeof buffer)) > 0) text.append(buffer, got);
+    return text;
+  }
+  std::string show(const std::string& cp437) {
+    device_->write(cp437.data(), cp437.size());
+    device_->flush();
+    return written();
+  }
+  std::vector<int> keys(int count) {
+    std::vector<int> got;
+    for (int i = 0; i < count; ++i) got.push_back(device_->getKey());
+    return got;
+  }
+
+  int input_[2] = {-1, -1};
+  int output_[2] = {-1, -1};
+  std::unique_ptr<StreamDevice> device_;
+};
+
+TEST_F(StreamDeviceTest, KeysAreTheBytesWithLineEndsAsEnter) {
+  type("ab\r\nc\nd\re\r");
+  type(std::string("\n\x1b\x7f\0\xc0", 5));  // the LF of a CR LF split over two writes
+  EXPECT_EQ(keys(11), (std::vector<int>{'a', 'b', 13, 'c', 13, 'd', 13, 'e', 13, 27, 0x7f}));
+  EXPECT_EQ(keys(2), (std::vector<int>{0, 0xc0}));
+  EXPECT_FALSE(device_->keysAreTypedAhead());
+  EXPECT_FALSE(device_->keyWaiting());
+}
+
+TEST_F(StreamDeviceTest, OutputIsPlainTextWithMovesAsSpacesAndLineBreaks) {
+  EXPECT_EQ(show("Mass =  "), "Mass =  ");
+  device_->moveCursor(14, 1);
+  EXPECT_EQ(show(""), "     ");
+  EXPECT_EQ(show("\xC0\xC4\xC4[Invalid character]"), "\xe2\x94\x94\xe2\x94\x80\xe2\x94\x80[Invalid character]");
+  device_->moveCursor(30, 1);
+  EXPECT_EQ(show(""), std::string(6, '\b'));  // left on the same row
+  device_->moveCursor(3, 3);
+  EXPECT_EQ(show(""), "\n\n  ");              // further down
+  device_->moveCursor(1, 2);
+  EXPECT_EQ(show(""), "\n");                  // back up: a new line, nothing is lost
+  EXPECT_EQ(show("a\a\tb\r\n"), "a\tb\r\n");  // BEL is not written
+  EXPECT_EQ(show(std::string(81, 'x')), std::string(80, 'x') + "\nx");
+  EXPECT_EQ(device_->column(), 2);
+  device_->clearLineEnd();
+  device_->clearScreen();
+  EXPECT_EQ(show("z"), "\nz");
+  EXPECT_EQ(device_->row(), 1);
+}
+
+TEST_F(StreamDeviceTest, OutputWaitsInTheBufferUntilAReadOrSleep) {
+  device_->write("Mass =  ", 8);
+  EXPECT_EQ(written(), "");
+  type("1");
+  EXPECT_EQ(device_->getKey(), '1');
+  EXPECT_EQ(written(), "Mass =  ");
+  device_->write("?", 1);
+  device_->sleepMs(0);
+  EXPECT_EQ(written(), "?");
+  device_->write("!", 1);
+  device_->waitForInput(0, -1);
+  EXPECT_EQ(written(), "!");
+}
+
+TEST_F(StreamDeviceTest, WaitsEndOnInputOnTheExtraDescriptorOrTheTimeout) {
+  device_->waitForInput(20, -1);  // nothing comes: returns after its time
+  EXPECT_FALSE(device_->keyWaiting());
+  int extra[2];
+  ASSERT_EQ(pipe(extra), 0);
+  ASSERT_EQ(::write(extra[1], "e", 1), 1);
+  device_->waitForInput(-1, extra[0]);
+  EXPECT_FALSE(device_->keyWaiting());
+  close(extra[0]);
+  close(extra[1]);
+  type("k");
+  device_->waitForInput(-1, -1);
+  EXPECT_TRUE(device_->keyWaiting());
+  // A lone LF after a CR is no key: the wait goes on to the next real one.
+  EXPECT_EQ(device_->getKey(), 'k');
+  type("\r");
+  EXPECT_EQ(device_->getKey(), 13);
+  type("\n");
+  device_->waitForInput(20, -1);
+  EXPECT_FALSE(device_->keyWaiting());
+}
+
+TEST_F(StreamDeviceTest, EndOfInputEndsEveryWaitAndTheKeyReadEndsTheProgram) {
+  type("q");
+  endInput();
+  EXPECT_EQ(device_->getKey(), 'q');
+  device_->waitForInput(-1, -1);  // returns at once: nothing can come any more
+  EXPECT_TRUE(device_->keyWaiting());
+  EXPECT_TRUE(device_->inputEnded());
+  EXPECT_EXIT(device_->getKey(), ::testing::ExitedWithCode(0), "");
+  consoleSetEndOfInputExitCode(7);
+  EXPECT_EXIT(device_->getKey(), ::testing::ExitedWithCode(7), "");
+  consoleSetEndOfInputExitCode(0);
+}
+
+TEST_F(StreamDeviceTest, OutputIsWrittenWhenTheProgramEnds) {
+  EXPECT_EXIT(
+      {
+        device_->write("last words", 10);
+        device_->exitProcess(3);
+      },
+      ::testing::ExitedWithCode(3), "");
+  EXPECT_EQ(written(), "last words");
+  EXPECT_EXIT(
+      {
+        device_->write("at exit", 7);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(written(), "at exit");
+}
+
+TEST_F(StreamDeviceTest, NoMouseDriver) {
+  MouseRegisters r;
+  r.ax = 0;
+  r.bx = 5;
+  device_->mouseInterrupt(r);
+  EXPECT_EQ(r.ax, 0);
+  EXPECT_EQ(r.bx, 0);
+  r.ax = 3;
+  r.bx = 1;
+  r.cx = 2;
+  r.dx = 3;
+  device_->mouseInterrupt(r);
+  EXPECT_EQ(r.bx, 1);
+  EXPECT_EQ(r.cx, 2);
+}
+
+}  // namespace
+}  // namespace brivel
