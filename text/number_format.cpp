@@ -51,18 +51,41 @@ constexpr double kFixedFormBounds[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  
 // The lower bound of the fixed form: the double nearest to 0.1.
 constexpr double kFixedFormLow = 0.1;
 
+// 5^q fits in 128 bits up to q = 55; a 53-bit mantissa times 5^q fits up to q = 32.
+constexpr int kMostPowerOfFive = 55;
 constexpr int kMostExactPowerOfFive = 32;
 
-constexpr u128 powerOfFive(int q) {
-  u128 power = 1;
-  for (int i = 0; i < q; ++i) power *= 5;
-  return power;
-}
+struct PowersOfFive {
+  u128 power[kMostPowerOfFive + 1];
+  constexpr PowersOfFive() : power() {
+    power[0] = 1;
+    for (int q = 1; q <= kMostPowerOfFive; ++q) power[q] = power[q - 1] * 5;
+  }
+};
+
+constexpr PowersOfFive kPowersOfFive;
+
+u128 powerOfFive(int q) { return kPowersOfFive.power[q]; }
 
 int bitLength(u128 v) {
   const u64 high = static_cast<u64>(v >> 64), low = static_cast<u64>(v);
   if (high) return 128 - __builtin_clzll(high);
   return low ? 64 - __builtin_clzll(low) : 0;
+}
+
+// A positive finite double as mantissa x 2^binary, read from its bits.
+struct Binary {
+  u64 mantissa;
+  int binary;
+};
+
+Binary decompose(double a) {
+  u64 bits;
+  std::memcpy(&bits, &a, sizeof bits);
+  const int biased = static_cast<int>(bits >> 52);
+  const u64 fraction = bits & ((1ull << 52) - 1);
+  if (biased == 0) return {fraction, -1074};  // subnormal
+  return {fraction | (1ull << 52), biased - 1075};
 }
 
 // Two counts of a x 10^q (a > 0): cut toward zero, and rounded to nearest with ties to
@@ -73,84 +96,119 @@ struct Scaled {
   u128 rounded = 0;
 };
 
-// numerator / divisor, both exact.
+Scaled rounded(u128 truncated, bool aboveHalf, bool half) {
+  return {truncated, truncated + ((aboveHalf || (half && (truncated & 1))) ? 1 : 0)};
+}
+
+// value / 2^shift, 0 < shift < 128.
+Scaled shiftRounded(u128 value, int shift) {
+  const u128 remainder = value & ((static_cast<u128>(1) << shift) - 1);
+  const u128 half = static_cast<u128>(1) << (shift - 1);
+  return rounded(value >> shift, remainder > half, remainder == half);
+}
+
+// numerator / divisor, in 64 bits where they fit (a single division instruction).
 Scaled divideRounded(u128 numerator, u128 divisor) {
-  Scaled s;
-  s.truncated = numerator / divisor;
-  const u128 twiceRemainder = (numerator - s.truncated * divisor) * 2;
-  const bool up = twiceRemainder > divisor || (twiceRemainder == divisor && (s.truncated & 1));
-  s.rounded = s.truncated + (up ? 1 : 0);
-  return s;
+  if ((numerator >> 64) == 0 && (divisor >> 64) == 0) {
+    const u64 n = static_cast<u64>(numerator), d = static_cast<u64>(divisor);
+    const u64 quotient = n / d, twice = (n - quotient * d) * 2;  // remainder < 2^63 here
+    return rounded(quotient, twice > d, twice == d);
+  }
+  const u128 quotient = numerator / divisor, twice = (numerator - quotient * divisor) * 2;
+  return rounded(quotient, twice > divisor, twice == divisor);
+}
+
+// a x 10^q for a small a, 32 < q <= 55: mantissa x 5^q takes up to 181 bits, kept as a
+// high 128-bit and a low 64-bit part; the count itself, after the shift, is small.
+bool scaleWide(const Binary& b, int q, Scaled& out) {
+  const u128 five = powerOfFive(q);
+  const u128 lowProduct = static_cast<u128>(b.mantissa) * static_cast<u64>(five);
+  const u128 highProduct = static_cast<u128>(b.mantissa) * static_cast<u64>(five >> 64);
+  const u64 low = static_cast<u64>(lowProduct);
+  const u128 high = highProduct + (lowProduct >> 64);  // the product is high x 2^64 + low
+  const int shift = -(b.binary + q) - 64;              // of high
+  if (shift < 1 || shift > 127) return false;
+  const u128 remainder = high & ((static_cast<u128>(1) << shift) - 1);
+  const u128 half = static_cast<u128>(1) << (shift - 1);
+  out = rounded(high >> shift, remainder > half || (remainder == half && low != 0), remainder == half && low == 0);
+  return true;
 }
 
 bool scaleExactly(double a, int q, Scaled& out) {
-  int exponent = 0;
-  const double fraction = std::frexp(a, &exponent);
-  const u64 mantissa = static_cast<u64>(std::ldexp(fraction, 53));
-  const int binary = exponent - 53;  // a = mantissa x 2^binary
+  const Binary b = decompose(a);
   if (q >= 0) {
-    if (q > kMostExactPowerOfFive) return false;
-    const u128 product = static_cast<u128>(mantissa) * powerOfFive(q);
-    const int shift = binary + q;
+    if (q > kMostPowerOfFive) return false;
+    if (q > kMostExactPowerOfFive) return scaleWide(b, q, out);
+    const u128 product = static_cast<u128>(b.mantissa) * powerOfFive(q);
+    const int shift = b.binary + q;
     if (shift >= 0) {
       if (bitLength(product) + shift > 127) return false;
       out.truncated = out.rounded = product << shift;
       return true;
     }
-    if (-shift > 126) return false;
-    out = divideRounded(product, static_cast<u128>(1) << -shift);
+    if (-shift > 127) return false;
+    out = shiftRounded(product, -shift);
     return true;
   }
   if (-q > kMostExactPowerOfFive) return false;
   const u128 five = powerOfFive(-q);
-  const int shift = binary + q;  // a x 10^q = mantissa x 2^shift / 5^-q
+  const int shift = b.binary + q;  // a x 10^q = mantissa x 2^shift / 5^-q
   if (shift >= 0) {
-    if (bitLength(mantissa) + shift > 126) return false;
-    out = divideRounded(static_cast<u128>(mantissa) << shift, five);
+    if (bitLength(b.mantissa) + shift > 126) return false;
+    out = divideRounded(static_cast<u128>(b.mantissa) << shift, five);
     return true;
   }
   if (bitLength(five) - shift > 126) return false;
-  out = divideRounded(mantissa, five << -shift);
+  out = divideRounded(b.mantissa, five << -shift);
   return true;
 }
 
-// Writes value as exactly width decimal digits (leading zeros included) at out.
-void writeDigits(u64 value, int width, char* out) {
-  for (int i = width - 1; i >= 0; --i) {
-    out[i] = static_cast<char>('0' + value % 10);
-    value /= 10;
+// Two decimal digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes value (below 10^width) as exactly width decimal digits, leading zeros included.
+// Blocks of eight digits are split off first, so that the divisions of one block do not
+// wait for those of the next.
+void writeSmall(u64 value, int width, char* out) {
+  int i = width;
+  for (; i >= 2; i -= 2) {
+    std::memcpy(out + i - 2, kDigitPairs + 2 * (value % 100), 2);
+    value /= 100;
   }
+  if (i == 1) out[0] = static_cast<char>('0' + value % 10);
+}
+
+void writeEight(u64 value, char* out) {
+  const u64 high = value / 10000, low = value % 10000;
+  std::memcpy(out, kDigitPairs + 2 * (high / 100), 2);
+  std::memcpy(out + 2, kDigitPairs + 2 * (high % 100), 2);
+  std::memcpy(out + 4, kDigitPairs + 2 * (low / 100), 2);
+  std::memcpy(out + 6, kDigitPairs + 2 * (low % 100), 2);
+}
+
+void writeDigits(u64 value, int width, char* out) {
+  while (width > 8) {
+    writeEight(value % 100000000, out + width - 8);
+    value /= 100000000;
+    width -= 8;
+  }
+  writeSmall(value, width, out);
 }
 
 int decimalWidth(u64 value) {
-  int width = 1;
-  while (width < 20 && value >= kPowersOfTen[width]) ++width;
-  return width;
-}
-
-// Writes a count below 10^38 in decimal; false for a larger one.
-bool writeCount(u128 value, Digits& out) {
-  const u64 chunk = kPowersOfTen[19];
-  if (value >> 64 == 0) {
-    const u64 v = static_cast<u64>(value);
-    out.count = decimalWidth(v);
-    writeDigits(v, out.count, out.text);
-  } else {
-    const u128 high = value / chunk;
-    if (high >= chunk) return false;
-    const int width = decimalWidth(static_cast<u64>(high));
-    writeDigits(static_cast<u64>(high), width, out.text);
-    writeDigits(static_cast<u64>(value - high * chunk), 19, out.text + width);
-    out.count = width + 19;
-  }
-  out.text[out.count] = '\0';
-  return true;
+  // 1233/4096 is just above log10(2): a first guess from the bit length, one compare.
+  const int guess = ((64 - __builtin_clzll(value | 1)) * 1233) >> 12;
+  const int width = guess + (guess < 20 && value >= kPowersOfTen[guess] ? 1 : 0);
+  return width > 0 ? width : 1;  // zero is written "0"
 }
 
 // floor(log10(a)) + 1 or one off it, from the binary exponent alone.
 int estimatePoint(double a) {
-  int exponent = 0;
-  std::frexp(a, &exponent);
+  const Binary b = decompose(a);
+  const int exponent = b.binary + bitLength(b.mantissa);  // a < 2^exponent
   return (((exponent - 1) * 78913) >> 18) + 1;
 }
 
@@ -179,17 +237,45 @@ bool significantFast(double a, int n, Digits& out) {
   return true;
 }
 
+// |x| rounded at the n-th place, as a whole part below 2^64 and n fraction digits, from
+// the binary value split at its point: only a multiplication and shifts, no division.
 bool fixedFast(double a, int n, Digits& out) {
-  Scaled s;
-  if (!scaleExactly(a, n, s)) return false;
-  if (s.rounded == 0) {
-    out.count = 0;
-    out.text[0] = '\0';
-    out.point = -n;
-    return true;
+  if (n > 19) return false;
+  const Binary b = decompose(a);
+  u64 whole = 0, fraction = 0;
+  if (b.binary >= 0) {
+    if (bitLength(b.mantissa) + b.binary > 64) return false;
+    whole = b.mantissa << b.binary;
+  } else {
+    const int shift = -b.binary;
+    if (shift > 127) return false;
+    const u64 fractionBits = shift >= 64 ? b.mantissa : b.mantissa & ((1ull << shift) - 1);
+    whole = shift >= 64 ? 0 : b.mantissa >> shift;
+    const u128 scaled = static_cast<u128>(fractionBits) * kPowersOfTen[n];
+    const Scaled r = shiftRounded(scaled, shift);
+    fraction = static_cast<u64>(r.rounded);
+    // With no places a tie goes to the even whole number, not to the even fraction.
+    if (n == 0 && (whole & 1) && (scaled << 1) == (static_cast<u128>(1) << shift)) fraction = 1;
+    if (fraction == kPowersOfTen[n]) {  // ...999.5 at the last place carries
+      fraction = 0;
+      if (++whole == 0) return false;
+    }
   }
-  if (!writeCount(s.rounded, out)) return false;
-  out.point = out.count - n;
+  if (whole != 0) {
+    const int wholeWidth = decimalWidth(whole);
+    writeDigits(whole, wholeWidth, out.text);
+    writeDigits(fraction, n, out.text + wholeWidth);
+    out.count = wholeWidth + n;
+    out.point = wholeWidth;
+  } else if (fraction != 0) {
+    out.count = decimalWidth(fraction);
+    writeDigits(fraction, out.count, out.text);
+    out.point = out.count - n;
+  } else {
+    out.count = 0;
+    out.point = -n;
+  }
+  out.text[out.count] = '\0';
   return true;
 }
 

@@ -175,6 +175,12 @@ TEST(DigitGenerators, DefinedCases) {
   EXPECT_EQ(point, -2);
   EXPECT_EQ(text(fixedDigits(2.5, 0, point, negative)), "2");  // a tie, to even
   EXPECT_EQ(text(fixedDigits(2.5, -3, point, negative)), "2");
+  EXPECT_EQ(text(fixedDigits(3.5, 0, point, negative)), "4");
+  EXPECT_EQ(text(fixedDigits(0.5, 0, point, negative)), "");
+  EXPECT_EQ(point, 0);
+  EXPECT_EQ(text(fixedDigits(1.5, 0, point, negative)), "2");
+  EXPECT_EQ(text(fixedDigits(9.96, 1, point, negative)), "100");
+  EXPECT_EQ(point, 2);
   EXPECT_EQ(text(significantDigits(HUGE_VAL, 5, point, negative)), "");
   EXPECT_EQ(point, 0);
   EXPECT_EQ(text(fixedDigits(-HUGE_VAL, 5, point, negative)), "");
@@ -234,9 +240,10 @@ TEST(DigitGenerators, AgreeWithTheExactCLibraryConversions) {
     ASSERT_EQ(significant, referenceSignificant(a, n, expectedPoint)) << a << " n=" << n;
     ASSERT_EQ(point, expectedPoint) << a << " n=" << n;
     if (a < 1e30) {
-      const std::string fixed = text(fixedDigits(a, static_cast<std::int16_t>(n), point, negative));
-      ASSERT_EQ(fixed, referenceFixed(a, n, expectedPoint)) << a << " n=" << n;
-      ASSERT_EQ(point, expectedPoint) << a << " n=" << n;
+      const int places = i % 5 == 0 ? n - 1 : n;  // no places at all now and then
+      const std::string fixed = text(fixedDigits(a, static_cast<std::int16_t>(places), point, negative));
+      ASSERT_EQ(fixed, referenceFixed(a, places, expectedPoint)) << a << " places=" << places;
+      ASSERT_EQ(point, expectedPoint) << a << " places=" << places;
     }
   }
 }

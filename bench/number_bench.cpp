@@ -1,0 +1,187 @@
+// The number conversions against the standard alternatives, on the same inputs in the
+// same run: validateReal and stringToDouble against strtod, validateInteger against
+// strtol, doubleToString against snprintf("%.16g") and std::to_chars with 16 digits.
+// The inputs are a mix of what a user types and what a program prints: short and long
+// numbers, signs, points and exponents. After the run a table gives each ratio
+// (ours / standard); 1.0 or less means no slower.
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "input/number_validation.h"
+#include "text/number_format.h"
+#include "text/number_parse.h"
+
+namespace {
+
+using brivel::String;
+
+const std::vector<std::string> kRealTexts = {
+    "12",          "-17",        "3.14159",        "0.5",           "1e3",
+    "124",         "9.81",       "299792458",      "6.02214076e23", "1.602176634e-19",
+    "2.5e-2",      "-0.000123",  "123456.789",     "100",           "0.1",
+    "-2.75",       "1.5E+3",     "6.674e-11",      "42",            "0.3",
+    "3.141592653589793",         "2.718281828459045235",            "1234567890123456789",
+    "0.0000000000000000000001",  "-9.999999999999999e+300",         "7",
+};
+
+const std::vector<std::string> kIntegerTexts = {
+    "42", "-17", "0", "7", "1000", "65535", "-32768", "2147483647", "123456", "3", "-1", "90210",
+};
+
+const std::vector<double> kDoubles = {
+    3.14159,  1.0 / 3,  12345.678,      0.001234,      6.02214076e23, 1.114456e+19,
+    -2.75,    100,      1e-7,           299792458,     0.1,           2.0 / 7 * 1000,
+    1.5,      -0.5,     9.81,           1e15,          1e16,          123.456,
+    0.999,    42,       1.602176634e-19, 7.5e-3,       -1234.5678,    0.25,
+};
+
+std::vector<String> asStrings(const std::vector<std::string>& texts) {
+  std::vector<String> all;
+  all.reserve(texts.size());
+  for (const std::string& t : texts) all.emplace_back(t.c_str());
+  return all;
+}
+
+void validateRealMix(benchmark::State& state) {
+  const std::vector<String> texts = asStrings(kRealTexts);
+  for (auto _ : state) {
+    for (const String& t : texts) {
+      double value;
+      std::int16_t code;
+      brivel::validateReal(t, value, code);
+      benchmark::DoNotOptimize(value);
+      benchmark::DoNotOptimize(code);
+    }
+  }
+}
+
+void stringToDoubleMix(benchmark::State& state) {
+  const std::vector<String> texts = asStrings(kRealTexts);
+  for (auto _ : state) {
+    for (const String& t : texts) benchmark::DoNotOptimize(brivel::stringToDouble(t));
+  }
+}
+
+void strtodMix(benchmark::State& state) {
+  const std::vector<String> texts = asStrings(kRealTexts);
+  for (auto _ : state) {
+    for (const String& t : texts) benchmark::DoNotOptimize(std::strtod(t.chars(), nullptr));
+  }
+}
+
+void validateIntegerMix(benchmark::State& state) {
+  const std::vector<String> texts = asStrings(kIntegerTexts);
+  for (auto _ : state) {
+    for (const String& t : texts) {
+      std::int32_t value;
+      std::int16_t code;
+      brivel::validateInteger(t, value, code);
+      benchmark::DoNotOptimize(value);
+      benchmark::DoNotOptimize(code);
+    }
+  }
+}
+
+void strtolMix(benchmark::State& state) {
+  const std::vector<String> texts = asStrings(kIntegerTexts);
+  for (auto _ : state) {
+    for (const String& t : texts) benchmark::DoNotOptimize(std::strtol(t.chars(), nullptr, 10));
+  }
+}
+
+void doubleToStringMix(benchmark::State& state) {
+  for (auto _ : state) {
+    for (double x : kDoubles) {
+      String text = brivel::doubleToString(x);
+      benchmark::DoNotOptimize(text.text);
+    }
+  }
+}
+
+void snprintfMix(benchmark::State& state) {
+  for (auto _ : state) {
+    for (double x : kDoubles) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.16g", x);
+      benchmark::DoNotOptimize(text);
+    }
+  }
+}
+
+void toCharsMix(benchmark::State& state) {
+  for (auto _ : state) {
+    for (double x : kDoubles) {
+      char text[32];
+      const auto end = std::to_chars(text, text + sizeof text, x, std::chars_format::general, 16);
+      benchmark::DoNotOptimize(end.ptr);
+      benchmark::DoNotOptimize(text);
+    }
+  }
+}
+
+// Each of ours beside the standard alternative it is measured against.
+struct Pairing {
+  const char* ours;
+  const char* standard;
+};
+
+const Pairing kPairings[] = {
+    {"validateReal", "strtod"},
+    {"stringToDouble", "strtod"},
+    {"validateInteger", "strtol"},
+    {"doubleToString", "snprintf %.16g"},
+    {"doubleToString", "to_chars 16 digits"},
+};
+
+// The console report as usual, then the table of ratios from the same run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void printRatios() const {
+    std::printf("\n%-18s %-20s %12s %12s %8s\n", "ours", "standard", "ours ns", "std ns", "ratio");
+    for (const Pairing& p : kPairings) {
+      const auto ours = times_.find(p.ours), standard = times_.find(p.standard);
+      if (ours == times_.end() || standard == times_.end()) continue;
+      std::printf("%-18s %-20s %12.1f %12.1f %8.2f\n", p.ours, p.standard, ours->second, standard->second,
+                  ours->second / standard->second);
+    }
+    std::printf("(times are per mix: %zu real texts, %zu integer texts, %zu doubles)\n", kRealTexts.size(),
+                kIntegerTexts.size(), kDoubles.size());
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark("validateReal", validateRealMix);
+  benchmark::RegisterBenchmark("stringToDouble", stringToDoubleMix);
+  benchmark::RegisterBenchmark("strtod", strtodMix);
+  benchmark::RegisterBenchmark("validateInteger", validateIntegerMix);
+  benchmark::RegisterBenchmark("strtol", strtolMix);
+  benchmark::RegisterBenchmark("doubleToString", doubleToStringMix);
+  benchmark::RegisterBenchmark("snprintf %.16g", snprintfMix);
+  benchmark::RegisterBenchmark("to_chars 16 digits", toCharsMix);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printRatios();
+  benchmark::Shutdown();
+  return 0;
+}
