@@ -26,7 +26,9 @@ set(BRIVEL_INTERNAL_HEADERS
   frame/sdl_module.h
   frame/sdl_module_api.h
   frame/sound.h
+  frame/stream_device.h
   frame/system_devices.h
+  frame/terminal_device.h
   frame/terminal_restore.h
   graphics/font8x16.h
   graphics/framebuffer.h
