@@ -17,5 +17,7 @@ endif()
 if(missing OR unknown)
   message(FATAL_ERROR "brivel.h is out of date.\n"
     "  public headers it does not include: ${missing}\n"
-    "  headers it includes that are not installed: ${unknown}")
+    "  headers it includes that are not installed: ${unknown}\n"
+    "Add a header for programs to include/brivel.h; list one that only the library and its "
+    "tests include in BRIVEL_INTERNAL_HEADERS (cmake/BrivelInstall.cmake).")
 endif()
