@@ -1,0 +1,96 @@
+// Start-up of quellor to its first prompt, against a minimal C++ program that prints one
+// line, both started the same way in the same run. The reported time is quellor's; the
+// counters give the minimal program's time and the ratio between the two.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "process_runner.h"
+
+namespace {
+
+using namespace brivel::bench;
+
+const char* const ONE_LINE_SOURCE =
+    "#include <iostream>\n"
+    "int main() { std::cout << \"one line from a minimal C++ program\" << std::endl; }\n";
+const char* const ONE_LINE_MARKER = "one line from a minimal C++ program";
+const char* const FIRST_PROMPT = "3. Quit  ";
+
+struct Programs {
+  std::string folder;
+  std::string quellor;
+  std::string oneLine;
+};
+
+const Programs& programs() {
+  static const Programs built = [] {
+    Programs p;
+    p.folder = makeScratchFolder();
+    p.quellor = besideExecutable("../app/quellor");
+    if (!isExecutable(p.quellor)) p.quellor.clear();
+    if (!p.folder.empty()) p.oneLine = compileProgram(p.folder, "one_line", ONE_LINE_SOURCE);
+    return p;
+  }();
+  return built;
+}
+
+// Seconds from the start of the program until the marker is on its output; -1 if never.
+double secondsUntil(Child (*start)(const std::string&), const std::string& path,
+                    const std::string& marker) {
+  const auto began = std::chrono::steady_clock::now();
+  Child child = start(path);
+  std::string seen;
+  bool shown = child.pid > 0 && readUntil(child, marker, seen);
+  const auto ended = std::chrono::steady_clock::now();
+  if (child.pid > 0) finish(child);
+  return shown ? std::chrono::duration<double>(ended - began).count() : -1;
+}
+
+Child startOnPipes(const std::string& path) { return spawnOnPipes(path); }
+
+void measure(benchmark::State& state, Child (*start)(const std::string&)) {
+  const Programs& p = programs();
+  if (p.quellor.empty() || p.oneLine.empty()) {
+    state.SkipWithError("quellor or the C++ compiler for the minimal program is missing");
+    return;
+  }
+  double quellorTotal = 0;
+  double baselineTotal = 0;
+  for (auto _ : state) {
+    double baseline = secondsUntil(start, p.oneLine, ONE_LINE_MARKER);
+    double quellor = secondsUntil(start, p.quellor, FIRST_PROMPT);
+    if (baseline < 0 || quellor < 0) {
+      state.SkipWithError("a program did not show its text");
+      return;
+    }
+    state.SetIterationTime(quellor);
+    quellorTotal += quellor;
+    baselineTotal += baseline;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["quellor_ms"] = quellorTotal / runs * 1e3;
+  state.counters["one_line_ms"] = baselineTotal / runs * 1e3;
+  state.counters["ratio"] = quellorTotal / baselineTotal;
+}
+
+// Standard input and output on pipes: the stream device.
+void BM_StartupToFirstPromptOnPipes(benchmark::State& state) { measure(state, startOnPipes); }
+
+// A pseudo-terminal whose emulator (this benchmark) answers the cursor position request
+// at once: the terminal device, raw mode and all.
+void BM_StartupToFirstPromptOnTerminal(benchmark::State& state) { measure(state, spawnOnTerminal); }
+
+BENCHMARK(BM_StartupToFirstPromptOnPipes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToFirstPromptOnTerminal)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  removeFolder(programs().folder);
+  return 0;
+}
