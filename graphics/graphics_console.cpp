@@ -1,6 +1,11 @@
 #include "graphics/graphics_console.h"
 
 #include <poll.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 #include "frame/cp437.h"
 #include "frame/program_frame.h"
@@ -34,10 +39,13 @@ GraphicsConsole::GraphicsConsole(GraphicsScreen& screen)
 void GraphicsConsole::reset() {
   cursor_ = CursorModel(COLUMNS, ROWS);
   keys_.clear();
+  queued_.clear();
+  signalQueued(false);
   mouse_ = MouseDriverModel(SCREEN_WIDTH, SCREEN_HEIGHT, 1, 1, 3);
   closeRequested_ = false;
   closing_ = false;
   windowMouseSeen_ = false;
+  buttonsUnread_ = false;
 }
 
 void GraphicsConsole::write(const char* data, std::size_t size) {
@@ -89,9 +97,15 @@ int GraphicsConsole::getKey() {
 bool GraphicsConsole::mouseInterrupt(MouseRegisters& registers) {
   // Without a window there is no pointer over the graphics screen; the device's mouse
   // (the terminal's) answers instead.
-  if (!screen_.windowShown() && !windowMouseSeen_) return false;
   takeWindowEvents();
+  if (!screen_.windowShown() && !windowMouseSeen_) return false;
+  std::uint16_t function = registers.ax;
   mouse_.interrupt(registers);
+  if (function == 0 || function == 3) {
+    // The program has seen the buttons: the next change may be taken in.
+    buttonsUnread_ = false;
+    signalQueued(!queued_.empty());
+  }
   setGraphicsWindowCursor(mouse_.cursorVisible());
   return true;
 }
@@ -132,11 +146,77 @@ void GraphicsConsole::queueText(const char* utf8) {
   }
 }
 
+void GraphicsConsole::attachWindow(int windowDescriptor) {
+  detachWindow();
+  if (windowDescriptor < 0) return;
+  waitDescriptor_ = epoll_create1(EPOLL_CLOEXEC);
+  queuedSignal_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (waitDescriptor_ < 0 || queuedSignal_ < 0) {
+    // Without the set, the window's own descriptor still wakes the waits.
+    detachWindow();
+    waitDescriptor_ = windowDescriptor;
+    return;
+  }
+  for (int descriptor : {windowDescriptor, queuedSignal_}) {
+    epoll_event readable{};
+    readable.events = EPOLLIN;
+    readable.data.fd = descriptor;
+    epoll_ctl(waitDescriptor_, EPOLL_CTL_ADD, descriptor, &readable);
+  }
+}
+
+void GraphicsConsole::detachWindow() {
+  if (queuedSignal_ >= 0) {
+    close(queuedSignal_);
+    if (waitDescriptor_ >= 0) close(waitDescriptor_);
+  }
+  waitDescriptor_ = queuedSignal_ = -1;
+  signalled_ = false;
+}
+
+void GraphicsConsole::signalQueued(bool queued) {
+  if (queuedSignal_ < 0 || queued == signalled_) return;
+  std::uint64_t count = 1;
+  ssize_t done = queued ? ::write(queuedSignal_, &count, sizeof count) : ::read(queuedSignal_, &count, sizeof count);
+  signalled_ = queued && done == sizeof count;
+}
+
 void GraphicsConsole::takeWindowEvents() {
   if (closing_) return;
   screen_.show();
   WindowEvent event;
-  while (!closing_ && nextGraphicsWindowEvent(event)) takeEvent(event);
+  while (nextGraphicsWindowEvent(event)) queued_.push_back(event);
+  std::deque<WindowEvent> held;
+  std::uint64_t changesBefore = mouse_.changeCount();
+  while (!queued_.empty() && !closing_) {
+    WindowEvent next = queued_.front();
+    queued_.pop_front();
+    if (next.type == WindowEvent::MOUSE && (!held.empty() || (buttonsUnread_ && next.buttons != mouse_.buttons()))) {
+      hold(held, next);
+      continue;
+    }
+    int buttonsBefore = mouse_.buttons();
+    takeEvent(next);
+    if (next.type == WindowEvent::MOUSE && mouse_.buttons() != buttonsBefore) buttonsUnread_ = true;
+  }
+  if (closing_) return;
+  queued_ = std::move(held);
+  // Readable once after the mouse moved or its buttons changed, so that the wait that is
+  // about to start returns and the program can look; and while queued events are free to
+  // be taken in. Held events alone do not wake anyone: they wait for a read of the mouse.
+  signalQueued(mouse_.changeCount() != changesBefore || (!queued_.empty() && !buttonsUnread_));
+}
+
+// Mouse events wait here until the program has read the buttons. Movements with the same
+// buttons collapse into the latest, and a program that never reads the mouse cannot make
+// the queue grow without end.
+void GraphicsConsole::hold(std::deque<WindowEvent>& held, const WindowEvent& event) {
+  constexpr std::size_t kMostHeld = 64;
+  if (!held.empty() && held.back().buttons == event.buttons)
+    held.back() = event;
+  else
+    held.push_back(event);
+  if (held.size() > kMostHeld) held.pop_front();
 }
 
 // Runs once: quitProgram's own clean-up looks for keys again, which must not start a

@@ -32,6 +32,9 @@ class GraphicsScreen;
 class GraphicsConsole : public ConsoleOverlay {
  public:
   explicit GraphicsConsole(GraphicsScreen& screen);
+  ~GraphicsConsole() override { detachWindow(); }
+  GraphicsConsole(const GraphicsConsole&) = delete;
+  GraphicsConsole& operator=(const GraphicsConsole&) = delete;
 
   // Back to the state of a fresh graphics mode: cursor home, no keys, mouse reset.
   void reset();
@@ -44,16 +47,26 @@ class GraphicsConsole : public ConsoleOverlay {
   void clearLineEnd() override;
   void clearScreen() override;
 
+  // A change of the mouse buttons taken in from the window waits for the program to read
+  // the buttons (driver function 3 or 0) before the next change is taken in: a press and
+  // its release that arrived together are seen one after the other, so a program that
+  // polls the buttons still sees a quick click. Keys are never held back. The descriptor
+  // the platform waits on is readable while taken-in events are ready to be used.
   bool keyWaiting() override;
   // The next key byte; waits on the window when none is queued. Without a window there is
   // nothing to wait for and it returns 0 (the platform asks only after keyWaiting).
   int getKey() override;
-  int eventDescriptor() const override { return graphicsWindowDescriptor(); }
+  int eventDescriptor() const override { return waitDescriptor_; }
   bool mouseInterrupt(MouseRegisters& registers) override;
 
-  // One event from the window, as if it had just arrived (the window feeds these; tests
-  // use it to play a window without a display).
-  void takeEvent(const WindowEvent& event);
+  // Called when the window opens or closes: the descriptor to wait on joins the window's
+  // own event descriptor with the signal that queued events are waiting.
+  void attachWindow(int windowDescriptor);
+  void detachWindow();
+
+  // Queues one event as if the window had just sent it; it is taken in at the next look
+  // for keys or the mouse (tests use it to play a window without a display).
+  void queueEvent(const WindowEvent& event) { queued_.push_back(event); }
   const MouseDriverModel& mouse() const { return mouse_; }
 
   static constexpr int TEXT_COLOUR = 7;
@@ -62,16 +75,24 @@ class GraphicsConsole : public ConsoleOverlay {
 
  private:
   void takeWindowEvents();
+  void takeEvent(const WindowEvent& event);
+  void signalQueued(bool queued);
+  static void hold(std::deque<WindowEvent>& held, const WindowEvent& event);
   void queueText(const char* utf8);
   void endOnClose();
 
   GraphicsScreen& screen_;
   CursorModel cursor_;
   std::deque<unsigned char> keys_;
+  std::deque<WindowEvent> queued_;
+  int waitDescriptor_ = -1;  // an epoll set: the window's descriptor and queuedSignal_
+  int queuedSignal_ = -1;    // an eventfd, readable while queued_ holds events
+  bool signalled_ = false;
   MouseDriverModel mouse_;
   bool closeRequested_ = false;
   bool closing_ = false;
   bool windowMouseSeen_ = false;
+  bool buttonsUnread_ = false;
 };
 
 }  // namespace brivel

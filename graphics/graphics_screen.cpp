@@ -20,6 +20,7 @@ void GraphicsScreen::start() {
   framebuffer_.fillAll(0);
   console_.reset();
   windowShown_ = openGraphicsWindow(SCREEN_WIDTH, SCREEN_HEIGHT);
+  console_.attachWindow(windowShown_ ? graphicsWindowDescriptor() : -1);
   open_ = true;
   setConsoleOverlay(&console_);
   show();
@@ -28,6 +29,7 @@ void GraphicsScreen::start() {
 void GraphicsScreen::stop() {
   if (!open_) return;
   if (consoleOverlay() == &console_) setConsoleOverlay(nullptr);
+  console_.detachWindow();
   closeGraphicsWindow();
   open_ = false;
   windowShown_ = false;

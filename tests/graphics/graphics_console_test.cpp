@@ -107,13 +107,13 @@ TEST_F(GraphicsConsoleTest, GlyphCellsTakeTheBackgroundColour) {
 }
 
 TEST_F(GraphicsConsoleTest, WindowKeysReachTheKeyQueueAsPcCodes) {
-  console().takeEvent(key('a'));
-  console().takeEvent(key(13));
-  console().takeEvent(key(256 + SCAN_LEFT));
-  console().takeEvent(key(256 + SCAN_F1));
-  console().takeEvent(key(3));
-  console().takeEvent(text("\xC3\xA9\xE2\x94\x94"));  // é └ in UTF-8
-  console().takeEvent(text("\xE2\x82\xAC"));          // € has no CP437 byte: dropped
+  console().queueEvent(key('a'));
+  console().queueEvent(key(13));
+  console().queueEvent(key(256 + SCAN_LEFT));
+  console().queueEvent(key(256 + SCAN_F1));
+  console().queueEvent(key(3));
+  console().queueEvent(text("\xC3\xA9\xE2\x94\x94"));  // é └ in UTF-8
+  console().queueEvent(text("\xE2\x82\xAC"));          // € has no CP437 byte: dropped
   std::vector<int> keys;
   while (consoleKeyWaiting()) keys.push_back(consoleGetKey());
   EXPECT_EQ(keys, (std::vector<int>{'a', 13, 0, 75, 0, 59, 3, 130, 192}));
@@ -121,13 +121,13 @@ TEST_F(GraphicsConsoleTest, WindowKeysReachTheKeyQueueAsPcCodes) {
 
 TEST_F(GraphicsConsoleTest, TerminalKeysStillArriveInGraphicsMode) {
   device().pressKeys("k");
-  console().takeEvent(key('w'));
+  console().queueEvent(key('w'));
   EXPECT_EQ(consoleGetKey(), 'w');  // the window's first, then the terminal's
   EXPECT_EQ(consoleGetKey(), 'k');
 }
 
 TEST_F(GraphicsConsoleTest, WindowMouseIsADriverInPixels) {
-  console().takeEvent(mouse(517, 433, 1));
+  console().queueEvent(mouse(517, 433, 1));
   MouseRegisters status;
   status.ax = 3;
   consoleMouseInterrupt(status);
@@ -138,11 +138,28 @@ TEST_F(GraphicsConsoleTest, WindowMouseIsADriverInPixels) {
   consoleMouseInterrupt(reset);
   EXPECT_EQ(reset.ax, 0xFFFF);
   EXPECT_EQ(reset.bx, 3);
-  console().takeEvent(mouse(9999, -5, 0));  // clamped to the screen
+  console().queueEvent(mouse(9999, -5, 0));  // clamped to the screen
   consoleMouseInterrupt(status = MouseRegisters{3, 0, 0, 0});
   EXPECT_EQ(status.cx, 639);
   EXPECT_EQ(status.dx, 0);
   EXPECT_EQ(status.bx, 0);
+}
+
+TEST_F(GraphicsConsoleTest, AQuickClickIsSeenPressedThenReleased) {
+  console().queueEvent(mouse(40, 50, 1));
+  console().queueEvent(mouse(41, 50, 0));  // press and release in one batch
+  console().queueEvent(key('z'));
+  console().queueEvent(mouse(42, 51, 0));
+  EXPECT_EQ(consoleKeyWaiting(), 1);  // keys are not held back behind the release
+  MouseRegisters status{3, 0, 0, 0};
+  consoleMouseInterrupt(status);
+  EXPECT_EQ(status.bx, 1);
+  EXPECT_EQ(status.cx, 40);
+  consoleMouseInterrupt(status = MouseRegisters{3, 0, 0, 0});
+  EXPECT_EQ(status.bx, 0);
+  EXPECT_EQ(status.cx, 42);  // the movements after the release collapsed into the last
+  EXPECT_EQ(status.dx, 51);
+  EXPECT_EQ(consoleGetKey(), 'z');
 }
 
 TEST_F(GraphicsConsoleTest, WithoutAWindowTheDevicesMouseAnswers) {
@@ -157,7 +174,8 @@ TEST_F(GraphicsConsoleTest, CloseButtonEndsTheProgramAsQuitWithStatus0) {
   device().pressKeys("typed ahead");
   WindowEvent close;
   close.type = WindowEvent::CLOSE;
-  std::optional<int> code = runUntilExit([&] { console().takeEvent(close); });
+  console().queueEvent(close);
+  std::optional<int> code = runUntilExit([&] { consoleKeyWaiting(); });
   ASSERT_TRUE(code.has_value());
   EXPECT_EQ(*code, 0);
   EXPECT_FALSE(graphicsScreen().isOpen());

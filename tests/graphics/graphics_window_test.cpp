@@ -262,6 +262,10 @@ TEST_F(GraphicsWindowTest, MotionAndClicksReachTheMouseInPixels) {
   EXPECT_TRUE(probe_.lines().waitFor("mouse 600 470 2"));
   ASSERT_TRUE(xdotool("mouseup 3"));
   EXPECT_TRUE(probe_.lines().waitFor("mouse 600 470 0"));
+  // A click whose press and release arrive together is still seen as both.
+  ASSERT_TRUE(xdotool("click 1"));
+  EXPECT_TRUE(probe_.lines().waitFor("mouse 600 470 1"));
+  EXPECT_TRUE(probe_.lines().waitFor("mouse 600 470 0"));
 }
 
 TEST_F(GraphicsWindowTest, CloseButtonEndsTheProgramWithStatus0) {
