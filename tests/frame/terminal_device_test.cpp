@@ -1,0 +1,329 @@
+// The terminal device on a pseudo-terminal of the test's own: the test plays the
+// terminal on the master side, reading what the device sends and typing bytes.
+#include "frame/terminal_device.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace brivel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Pty {
+ public:
+  Pty() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    name_ = ptsname(master_);
+    setSize(80, 25);
+  }
+  ~Pty() {
+    if (slave_ >= 0) close(slave_);
+    if (master_ >= 0) close(master_);
+  }
+  bool openSlave() {
+    slave_ = open(name_.c_str(), O_RDWR | O_NOCTTY);
+    return slave_ >= 0;
+  }
+  void setSize(int columns, int rows) {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &size);
+  }
+  void type(const std::string& bytes) const {
+    ssize_t done = ::write(master_, bytes.data(), bytes.size());
+    (void)done;
+  }
+  // Reads what the device sent until it contains text (or 5 s passed); returns all of it.
+  std::string readUntil(const std::string& text) {
+    Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
+    while (received_.find(text) == std::string::npos && Clock::now() < deadline) readSome(50);
+    std::string all = received_;
+    std::size_t end = all.find(text);
+    received_ = end == std::string::npos ? "" : all.substr(end + text.size());
+    return all.substr(0, end == std::string::npos ? all.size() : end + text.size());
+  }
+  // Everything that arrives within a short while.
+  std::string drain() {
+    while (readSome(50)) {
+    }
+    std::string all = received_;
+    received_.clear();
+    return all;
+  }
+  termios slaveSettings() const {
+    termios settings{};
+    tcgetattr(slave_, &settings);
+    return settings;
+  }
+  int master() const { return master_; }
+  int slave() const { return slave_; }
+  const std::string& name() const { return name_; }
+
+ private:
+  bool readSome(int waitMs) {
+    pollfd in{master_, POLLIN, 0};
+    if (poll(&in, 1, waitMs) <= 0) return false;
+    char buffer[4096];
+    ssize_t got = ::read(master_, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    received_.append(buffer, static_cast<std::size_t>(got));
+    return true;
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  std::string name_;
+  std::string received_;
+};
+
+bool isRaw(const termios& settings) { return (settings.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
+
+class TerminalDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty_.openSlave());
+    original_ = pty_.slaveSettings();
+  }
+  // Starts the device; the terminal answers the cursor position request with the given
+  // report (or not at all).
+  void start(const std::string& answer = "\x1b[1;1R") {
+    std::thread terminal([&] {
+      std::string request = pty_.readUntil("\x1b[6n");
+      if (!answer.empty()) pty_.type(answer);
+    });
+    device_ = std::make_unique<TerminalDevice>(pty_.slave(), pty_.slave());
+    terminal.join();
+    ASSERT_TRUE(device_->ready());
+  }
+  std::string show(const std::string& cp437) {
+    device_->write(cp437.data(), cp437.size());
+    return pty_.drain();
+  }
+  int key() { return device_->getKey(); }
+
+  Pty pty_;
+  termios original_{};
+  std::unique_ptr<TerminalDevice> device_;
+};
+
+TEST_F(TerminalDeviceTest, RawModeWhileRunningAndTheSettingsBackAfterwards) {
+  EXPECT_FALSE(isRaw(original_));
+  start();
+  termios raw = pty_.slaveSettings();
+  EXPECT_TRUE(isRaw(raw));
+  EXPECT_EQ(raw.c_iflag & (ICRNL | IXON), 0u);
+  EXPECT_EQ(raw.c_oflag & OPOST, 0u);
+  device_.reset();
+  termios after = pty_.slaveSettings();
+  EXPECT_EQ(after.c_lflag, original_.c_lflag);
+  EXPECT_EQ(after.c_iflag, original_.c_iflag);
+  EXPECT_EQ(after.c_oflag, original_.c_oflag);
+}
+
+TEST_F(TerminalDeviceTest, StartPositionAndSizeFromTheTerminal) {
+  pty_.setSize(100, 30);
+  start("\x1b[7;12R");
+  EXPECT_EQ(device_->column(), 12);
+  EXPECT_EQ(device_->row(), 7);
+  EXPECT_EQ(device_->columns(), 100);
+  EXPECT_EQ(device_->rows(), 30);
+}
+
+TEST_F(TerminalDeviceTest, NoAnswerToTheCursorRequestStartsAtTheTopLeft) {
+  start("");
+  EXPECT_EQ(device_->column(), 1);
+  EXPECT_EQ(device_->row(), 1);
+  // A late answer is not typed.
+  pty_.type("\x1b[9;9R");
+  device_->waitForInput(50, -1);
+  EXPECT_FALSE(device_->keyWaiting());
+}
+
+TEST_F(TerminalDeviceTest, OutputFollowsTheCursorModel) {
+  start();
+  EXPECT_EQ(show("\xC0\xC4\xD9"), "\xe2\x94\x94\xe2\x94\x80\xe2\x94\x98");
+  device_->moveCursor(79, 3);
+  EXPECT_EQ(pty_.drain(), "\x1b[3;79H");
+  // The last column: the device sends the line break itself.
+  EXPECT_EQ(show("AB"), "AB\r\n");
+  EXPECT_EQ(device_->column(), 1);
+  EXPECT_EQ(device_->row(), 4);
+  EXPECT_EQ(show("x\ny"), "x\r\ny");
+  EXPECT_EQ(show("\tz"), "\x1b[9Gz");
+  EXPECT_EQ(show(std::string("\x01\x7f\0", 3)), "\xe2\x98\xba\xe2\x8c\x82 ");
+  device_->clearLineEnd();
+  EXPECT_EQ(pty_.drain(), "\x1b[K");
+  device_->clearScreen();
+  EXPECT_EQ(pty_.drain(), "\x1b[H\x1b[2J");
+  EXPECT_EQ(device_->column(), 1);
+  EXPECT_EQ(device_->row(), 1);
+  // The bottom row: the screen scrolls, the row stays, the line count goes on.
+  device_->moveCursor(80, 25);
+  pty_.drain();
+  std::int64_t lines = device_->lineCount();
+  EXPECT_EQ(show("w"), "w\r\n");
+  EXPECT_EQ(device_->row(), 25);
+  EXPECT_EQ(device_->lineCount(), lines + 1);
+}
+
+TEST_F(TerminalDeviceTest, KeysAndTheLoneEsc) {
+  start();
+  pty_.type("a\x1b[D\x7f\r\x03");
+  EXPECT_EQ(key(), 'a');
+  EXPECT_EQ(key(), 0);
+  EXPECT_EQ(key(), 75);
+  EXPECT_EQ(key(), 8);
+  EXPECT_EQ(key(), 13);
+  EXPECT_EQ(key(), 3);
+  pty_.type("\x1b");
+  EXPECT_FALSE(device_->keyWaiting());  // could still be the start of a sequence
+  Clock::time_point before = Clock::now();
+  EXPECT_EQ(key(), 27);                  // the wait ends when the Esc's time is up
+  EXPECT_LT(Clock::now() - before, std::chrono::seconds(1));
+  // A sequence in pieces.
+  pty_.type("\x1b[");
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  pty_.type("1;5C");
+  EXPECT_EQ(key(), 0);
+  EXPECT_EQ(key(), 116);
+}
+
+TEST_F(TerminalDeviceTest, WaitsReturnOnTimeoutExtraDescriptorAndMouse) {
+  start();
+  device_->waitForInput(20, -1);
+  EXPECT_FALSE(device_->keyWaiting());
+  int extra[2];
+  ASSERT_EQ(pipe(extra), 0);
+  ASSERT_EQ(::write(extra[1], "e", 1), 1);
+  device_->waitForInput(-1, extra[0]);
+  close(extra[0]);
+  close(extra[1]);
+  EXPECT_FALSE(device_->keyWaiting());
+
+  pty_.type("\x1b[<0;11;6M");
+  device_->waitForInput(-1, -1);
+  MouseRegisters status;
+  status.ax = 3;
+  device_->mouseInterrupt(status);
+  EXPECT_EQ(status.cx, 80);
+  EXPECT_EQ(status.dx, 40);
+  EXPECT_EQ(status.bx, 1);
+  EXPECT_FALSE(device_->keyWaiting());
+}
+
+TEST_F(TerminalDeviceTest, MouseReportingOnlyWhileTrackedOrShown) {
+  start();
+  MouseRegisters reset;
+  device_->mouseInterrupt(reset);
+  EXPECT_EQ(reset.ax, 0xFFFF);
+  EXPECT_EQ(reset.bx, 3);
+  EXPECT_EQ(pty_.drain(), "");
+  device_->setMouseTracking(true);
+  EXPECT_EQ(pty_.drain(), "\x1b[?1003h\x1b[?1006h");
+  MouseRegisters show;
+  show.ax = 1;
+  device_->mouseInterrupt(show);
+  device_->setMouseTracking(false);
+  EXPECT_EQ(pty_.drain(), "");  // the cursor is still shown
+  MouseRegisters hide;
+  hide.ax = 2;
+  device_->mouseInterrupt(hide);
+  EXPECT_NE(pty_.drain().find("\x1b[?1003l"), std::string::npos);
+  device_->mouseInterrupt(show);
+  EXPECT_EQ(pty_.drain(), "\x1b[?1003h\x1b[?1006h");
+  device_.reset();
+  EXPECT_NE(pty_.drain().find("\x1b[?1003l"), std::string::npos);
+}
+
+TEST_F(TerminalDeviceTest, ResizeIsSeen) {
+  start();
+  pty_.setSize(120, 40);
+  raise(SIGWINCH);  // the pty is not this process's terminal, so the kernel sends none
+  device_->waitForInput(0, -1);
+  EXPECT_EQ(device_->columns(), 120);
+  EXPECT_EQ(device_->rows(), 40);
+  device_->moveCursor(200, 200);
+  EXPECT_EQ(pty_.drain(), "\x1b[40;120H");
+}
+
+TEST(TerminalDeviceGone, TerminalGoneEndsTheProgramWithTheEndOfInputCode) {
+  // The pty is made in the child, so closing its master there really hangs it up.
+  EXPECT_EXIT(
+      {
+        auto pty = std::make_unique<Pty>();
+        pty->openSlave();
+        TerminalDevice device(pty->slave(), pty->slave());
+        close(pty->master());
+        consoleSetEndOfInputExitCode(4);
+        device.getKey();
+      },
+      ::testing::ExitedWithCode(4), "");
+}
+
+// A stop (SIGTSTP) gives the terminal its settings back while stopped; SIGCONT puts raw
+// mode back. Stopping needs a process group with a parent in the same session, so the
+// device runs in a job of a small session of its own.
+TEST(TerminalDeviceStop, StopAndContinue) {
+  Pty pty;
+  pid_t leader = fork();
+  ASSERT_GE(leader, 0);
+  if (leader == 0) {
+    setsid();
+    int terminal = open(pty.name().c_str(), O_RDWR);  // becomes the controlling terminal
+    pid_t job = fork();
+    if (job == 0) {
+      setpgid(0, 0);
+      signal(SIGTTOU, SIG_IGN);
+      tcsetpgrp(terminal, getpid());
+      signal(SIGTTOU, SIG_DFL);
+      TerminalDevice device(terminal, terminal);
+      std::string ready = "ready " + std::to_string(getpid()) + "\n";
+      device.write(ready.data(), ready.size());
+      for (;;)
+        if (device.getKey() == 'q') _exit(0);
+    }
+    int status = 0;
+    waitpid(job, &status, 0);
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 100);
+  }
+  ASSERT_TRUE(pty.openSlave());
+  std::string greeting = pty.readUntil("\n");
+  std::size_t at = greeting.find("ready ");
+  ASSERT_NE(at, std::string::npos) << greeting;
+  pid_t job = std::atoi(greeting.c_str() + at + 6);
+  ASSERT_GT(job, 0);
+  auto waitFor = [&](bool raw) {
+    Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
+    while (isRaw(pty.slaveSettings()) != raw && Clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return isRaw(pty.slaveSettings()) == raw;
+  };
+  EXPECT_TRUE(waitFor(true));
+  kill(job, SIGTSTP);
+  EXPECT_TRUE(waitFor(false)) << "still raw while stopped";
+  kill(job, SIGCONT);
+  EXPECT_TRUE(waitFor(true)) << "not raw again after continue";
+  pty.type("q");
+  int status = -1;
+  waitpid(leader, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+}  // namespace
+}  // namespace brivel
