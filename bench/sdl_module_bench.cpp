@@ -1,0 +1,110 @@
+// What loading the SDL-backed module costs a process, and what it saves the programs that
+// never beep or draw. Each iteration starts this same executable twice as a child: once
+// exiting at once (a program on the library that never loads SDL), once loading the
+// module first (as the first tone or graphics call does). The time is the loading child's
+// start-to-exit; the counters give the plain child's time and the ratio, measured in the
+// same run. A third benchmark times the first tone itself (module, SDL audio on its dummy
+// driver, device open).
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "frame/sdl_module.h"
+#include "frame/sound.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kPlainChild = "--child-plain";
+constexpr const char* kModuleChild = "--child-module";
+constexpr const char* kToneChild = "--child-tone";
+
+std::string selfPath() {
+  char path[4096];
+  ssize_t size = readlink("/proc/self/exe", path, sizeof path - 1);
+  return size > 0 ? std::string(path, static_cast<std::size_t>(size)) : std::string();
+}
+
+// Seconds from spawning the child until it has exited; -1 when it failed.
+double runChild(const char* mode) {
+  static const std::string self = selfPath();
+  char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(mode), nullptr};
+  auto began = std::chrono::steady_clock::now();
+  pid_t child = -1;
+  if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+  int status = 0;
+  waitpid(child, &status, 0);
+  auto ended = std::chrono::steady_clock::now();
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::chrono::duration<double>(ended - began).count() : -1;
+}
+
+void BM_ProcessStartWithModuleLoaded(benchmark::State& state) {
+  double plainTotal = 0, loadedTotal = 0;
+  for (auto _ : state) {
+    double plain = runChild(kPlainChild);
+    double loaded = runChild(kModuleChild);
+    if (plain < 0 || loaded < 0) {
+      state.SkipWithError("a child process failed (is libbrivel_sdl.so built?)");
+      return;
+    }
+    state.SetIterationTime(loaded);
+    plainTotal += plain;
+    loadedTotal += loaded;
+  }
+  double runs = static_cast<double>(state.iterations());
+  state.counters["without_module_ms"] = plainTotal / runs * 1e3;
+  state.counters["with_module_ms"] = loadedTotal / runs * 1e3;
+  state.counters["ratio"] = loadedTotal / plainTotal;
+}
+
+void BM_ProcessStartWithFirstTone(benchmark::State& state) {
+  double plainTotal = 0, toneTotal = 0;
+  for (auto _ : state) {
+    double plain = runChild(kPlainChild);
+    double tone = runChild(kToneChild);
+    if (plain < 0 || tone < 0) {
+      state.SkipWithError("a child process failed");
+      return;
+    }
+    state.SetIterationTime(tone);
+    plainTotal += plain;
+    toneTotal += tone;
+  }
+  double runs = static_cast<double>(state.iterations());
+  state.counters["without_module_ms"] = plainTotal / runs * 1e3;
+  state.counters["first_tone_ms"] = toneTotal / runs * 1e3;
+  state.counters["ratio"] = toneTotal / plainTotal;
+}
+
+BENCHMARK(BM_ProcessStartWithModuleLoaded)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_ProcessStartWithFirstTone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The children: each does its part and exits at once, without the library's end.
+int runAsChild(const char* mode) {
+  if (std::strcmp(mode, kModuleChild) == 0) return brivel::sdlModule() != nullptr ? 0 : 1;
+  if (std::strcmp(mode, kToneChild) == 0) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    brivel::soundStartTone(1000);
+    brivel::soundStopTone();
+    brivel::soundShutdown();
+    return brivel::sdlModuleLoaded() ? 0 : 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strncmp(argv[1], "--child-", 8) == 0) std::_Exit(runAsChild(argv[1]));
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
