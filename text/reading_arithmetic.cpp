@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+// The arithmetic is that of the x87 extended format; elsewhere long double would give
+// other doubles than the ones this reading is defined to give.
+static_assert(LDBL_MANT_DIG == 64, "long double must be the x87 extended format (x86-64 Linux)");
+
 namespace brivel::reading {
 namespace {
 
