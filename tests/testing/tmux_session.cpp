@@ -193,7 +193,14 @@ std::string TmuxSession::captureRow(int row) const {
 }
 
 std::string TmuxSession::captureJoined() const {
-  return trimLineEnd(tmux({"capture-pane", "-p", "-J", "-t", "main"}));
+  // -J keeps trailing blanks; remove them as a plain capture does.
+  std::istringstream lines(tmux({"capture-pane", "-p", "-J", "-t", "main"}));
+  std::string text, line;
+  while (std::getline(lines, line)) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line + "\n";
+  }
+  return trimLineEnd(text);
 }
 
 bool TmuxSession::waitForText(const std::string& text, std::chrono::milliseconds wait) const {
