@@ -6,7 +6,11 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+
+#include "text/reading_arithmetic.h"
 
 namespace brivel {
 namespace {
@@ -46,6 +50,18 @@ TEST(StringToDouble, VeryLongDigitStrings) {
   EXPECT_EQ(stringToDouble(String(("-" + std::string(400, '9') + "e-500").c_str())), -HUGE_VAL);
   EXPECT_EQ(stringToDouble(String(("0." + std::string(400, '0') + "1e300").c_str())), 0.0);
   EXPECT_EQ(stringToDouble(String(("1" + std::string(20, '0')).c_str())), 1e20);
+}
+
+// The power of ten is 10^e correctly rounded to long double for every exponent, as the
+// C library's strtold reads "1e<e>" (glibc's powl and exp10l are a bit off for some).
+TEST(PowerOfTen, CorrectlyRoundedForEveryExponent) {
+  for (int e = -60; e <= 60; ++e) {
+    char text[16];
+    std::snprintf(text, sizeof text, "1e%d", e);
+    ASSERT_EQ(reading::powerOfTen(e), std::strtold(text, nullptr)) << e;
+  }
+  EXPECT_EQ(reading::powerOfTen(5000), HUGE_VALL);
+  EXPECT_EQ(reading::powerOfTen(-5000), 0.0L);
 }
 
 TEST(StringToFloat, RoundsTheDoubleToTheNearestFloat) {
