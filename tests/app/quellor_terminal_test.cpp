@@ -100,7 +100,7 @@ TEST_F(QuellorTerminalTest, EscAndEditingKeysBehaveAsOnThePc) {
   session.sendKey("Home");
   session.sendKey("F1");
   enter(session, "2");
-  ASSERT_TRUE(session.waitForText("Mass =  2\n1.79751e+17 Joules\n" + MENU));
+  ASSERT_TRUE(session.waitForText("Mass =  2\n1.79751e+17 Joules\n" + MENU)) << session.capture();
   enter(session, "1");
   ASSERT_TRUE(session.waitForText("Joules\n" + MENU + "  1\n\nMass ="));
   session.sendText("55");
