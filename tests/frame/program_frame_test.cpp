@@ -88,6 +88,18 @@ TEST_F(ProgramFrameTest, StartDetectsTheMouseAndDropsKeysTypedAhead) {
   EXPECT_EQ(device().keysLeft(), 1u);
 }
 
+TEST_F(ProgramFrameTest, ATonLeftRunningStopsFirstEvenBeforeTheWaitForTheRelease) {
+  device().attachMouse();
+  startProgram();
+  device().moveMouse(0, 0, 4, 0);
+  device().moveMouse(0, 0, 0, 200);
+  speakerOn(523);
+  EXPECT_EQ(runUntilExit([] { quitProgram(); }), 0);
+  ASSERT_EQ(device().tones().size(), 1u);
+  EXPECT_EQ(device().tones()[0].stopMs, 0);
+  EXPECT_EQ(now(), 200);
+}
+
 TEST_F(ProgramFrameTest, ATonLeftRunningStopsBeforeThePause) {
   speakerOn(440);
   sleepMs(100);
