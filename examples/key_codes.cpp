@@ -35,7 +35,7 @@ void describe(std::int16_t code) {
   std::cout << "code " << code;
   if (code >= brivel::EXTENDED_KEY_OFFSET)
     std::cout << "  (extended: 0, then scan code " << code - brivel::EXTENDED_KEY_OFFSET << ")";
-  else if (code >= 1 && code < 32)
+  else if (code >= 1 && code <= 26)
     std::cout << "  (Ctrl-" << static_cast<char>('A' + code - 1) << ")";
   else if (code >= 33 && code < 127)
     std::cout << "  '" << static_cast<char>(code) << "'";
