@@ -20,10 +20,12 @@ constexpr std::int16_t MOUSE_IDLE = 1;
 constexpr std::int16_t LEFT_AND_RIGHT = 3;
 
 // Holds a mouse reporting request for as long as a wait takes mouse events. The request
-// is also given back when quitting unwinds through the wait.
+// is also given back when quitting unwinds through the wait. Without a detected mouse
+// every status reads as zeros, so reports would be of no use: none is asked for, and the
+// terminal keeps its own mouse selection.
 class MouseReporting {
  public:
-  explicit MouseReporting(bool wanted) : held_(wanted) {
+  explicit MouseReporting(bool wanted) : held_(wanted && mousePresent != 0) {
     if (held_) consoleBeginMouseTracking();
   }
   ~MouseReporting() {
@@ -37,7 +39,7 @@ class MouseReporting {
 };
 
 void keepMouseReporting() {
-  if (mousePollingKeepsReporting) return;
+  if (mousePollingKeepsReporting || mousePresent == 0) return;
   mousePollingKeepsReporting = true;
   consoleBeginMouseTracking();
 }

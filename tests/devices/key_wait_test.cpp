@@ -300,10 +300,18 @@ TEST_F(KeyWaitTest, WaitKeyWithANegativeSelectorTakesMouseEventsToo) {
   EXPECT_FALSE(device().mouseTracking());
 }
 
-TEST_F(KeyWaitTest, WaitKeyWithoutAMouseAndANegativeSelectorWaitsForKeysOnly) {
+TEST_F(KeyWaitTest, WithoutADetectedMouseANegativeSelectorWaitsForKeysOnly) {
+  device().attachMouse();  // a driver that the program never detected
+  device().moveMouse(8, 8, 0, 20);
+  device().moveMouse(8, 8, 1, 30);
+  device().moveMouse(8, 8, 0, 40);
   device().pressKey('q', 90);
   EXPECT_EQ(waitKey(-5), 'q');
   EXPECT_EQ(now(), 90);
+  EXPECT_EQ(checkKey(-1), 0);
+  EXPECT_EQ(mouseEvent(), 0);
+  // Reports would only ever read as zeros: the terminal is never asked for them.
+  EXPECT_EQ(device().trackingSwitchedOn, 0);
 }
 
 TEST_F(KeyWaitTest, WaitKeyThenQuitEndsTheProgramOnTheSelectedKeyOrEvent) {

@@ -40,6 +40,10 @@ class ProbeDevice : public ScriptedDevice {
       if (call.in.ax == 3) times.push_back(call.atMs);
     return times;
   }
+  void setMouseTracking(bool on) override {
+    if (on) ++trackingSwitchedOn;
+    ScriptedDevice::setMouseTracking(on);
+  }
   int callsOf(int function) const {
     int count = 0;
     for (const MouseCallRecord& call : calls) count += call.in.ax == function ? 1 : 0;
@@ -47,6 +51,7 @@ class ProbeDevice : public ScriptedDevice {
   }
 
   std::vector<MouseCallRecord> calls;
+  int trackingSwitchedOn = 0;
 };
 
 inline void resetMouseState() {
