@@ -4,13 +4,16 @@
 // characters that buffer can hold. Copies are deep; operations take and return String by
 // value. Joined texts hold at most MAX_JOINED_LENGTH characters and spans at most
 // MAX_SPAN_LENGTH; both are built in the one static workBuffer, so a join costs one
-// allocation (its result) and a span none.
+// allocation (its result) and a span none. A form that takes a String by value gets the
+// caller's copy of it, which is one more allocation when the argument is not a temporary.
 //
 // Choices where the text would not fit:
 //  - a join whose left text is longer than 256 characters yields its first 256;
 //  - spanChars with `from` outside 0..length, or with to < from - 1, yields the empty text;
 //  - texts longer than 32767 characters keep `room` at 32767 (buffers are still sized to
-//    the text, so nothing is read or written outside them).
+//    the text, so nothing is read or written outside them);
+//  - a null text pointer, given to any operation, stands for the empty text;
+//  - the right text of a join may be a span (or its tail) in workBuffer itself.
 #pragma once
 
 #include <cstddef>

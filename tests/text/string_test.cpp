@@ -224,7 +224,8 @@ TEST(StringAssignment, StringFormCopiesOnlyTheArgument) {
 
 TEST(StringAssignment, SelfAndOverlappingSourcesAreSafe) {
   String s("hello world");
-  s = s;
+  String& same = s;  // through a reference, as self-assignment happens in real code
+  s = same;
   EXPECT_STREQ(s.chars(), "hello world");
   EXPECT_EQ(s.room, 11);
 
