@@ -49,7 +49,9 @@ class DeviceStreamBuf : public std::streambuf {
     return size;
   }
   int sync() override {
-    consoleDevice().flush();
+    // Only a device that exists has anything to flush; std::cout is flushed once more
+    // at exit, and that must not create a device.
+    if (deviceSlot()) deviceSlot()->flush();
     return 0;
   }
 
@@ -63,12 +65,14 @@ class DeviceStreamBuf : public std::streambuf {
 };
 
 void routeStandardOutput() {
-  static DeviceStreamBuf buffer;
+  // Never destroyed: std::cout is flushed once more after static objects are gone, and a
+  // destroyed buffer there is a call through a dead object.
+  static DeviceStreamBuf* buffer = new DeviceStreamBuf;
   static bool routed = false;
   if (routed) return;
   routed = true;
   std::cout.flush();
-  std::cout.rdbuf(&buffer);
+  std::cout.rdbuf(buffer);
   imbueLongDoubleFormat(std::cout);
 }
 
