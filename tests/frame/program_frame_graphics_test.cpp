@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "frame/console_device.h"
+#include "frame/console_helpers.h"
 #include "frame/console_platform.h"
 #include "frame/program_frame.h"
 #include "graphics/graphics_fixture.h"
@@ -89,6 +90,17 @@ TEST_F(GraphicsFinishTest, QuitLeavesGraphicsWithoutClearingTheTextScreen) {
   EXPECT_EQ(consoleOverlay(), nullptr);
   EXPECT_EQ(screen().rowText(1), "kept");
   EXPECT_TRUE(screen().tones().empty());
+}
+
+TEST_F(GraphicsFinishTest, ClearScreenInGraphicsModeClearsTheGraphicsScreenOnly) {
+  std::cout << "text stays" << std::flush;
+  enterGraphics();
+  bgi::setbkcolor(2);
+  bgi::setfillstyle(1, 14);
+  bgi::bar3d(0, 0, 639, 479, 0, 0);
+  clearScreen();
+  EXPECT_EQ(count(0, 0, 639, 479, 2), 640 * 480);
+  EXPECT_EQ(screen().rowText(1), "text stays");
 }
 
 }  // namespace
