@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <iostream>
+#include <memory>
 #include <vector>
 
 #include "devices/mouse.h"
 #include "devices/probe_console.h"
+#include "frame/console_device.h"
 #include "frame/console_platform.h"
+#include "frame/stream_device.h"
 
 namespace brivel {
 namespace {
@@ -170,6 +176,21 @@ TEST_F(ProgramFrameTest, MouseErrorWritesItsLineThenFinishesWithCodeZero) {
   EXPECT_EQ(runUntilExit([] { mouseError(); }), 0);
   EXPECT_EQ(device().screenText(), "Mouse error\n\nPress any key...");
   ASSERT_EQ(device().tones().size(), 1u);
+}
+
+// A piped script that ends during the final pause ends the program with the finish's
+// code, as the key it stands for would have.
+TEST(ProgramFrameOnAPipeTest, InputEndingDuringThePauseExitsWithTheFinishCode) {
+  EXPECT_EXIT(
+      {
+        int keys[2];
+        if (pipe(keys) != 0) std::abort();
+        close(keys[1]);
+        installConsoleDevice(std::make_unique<StreamDevice>(keys[0], open("/dev/null", O_WRONLY)));
+        startProgram();
+        finishProgram(3);
+      },
+      ::testing::ExitedWithCode(3), "");
 }
 
 }  // namespace
