@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,9 @@ struct MassCase {
   const char* line;
 };
 
+// Shown in test listings instead of the bytes of the struct.
+void PrintTo(const MassCase& c, std::ostream* out) { *out << "'" << c.typed << "'"; }
+
 class QuellorMass : public QuellorTest, public ::testing::WithParamInterface<MassCase> {};
 
 TEST_P(QuellorMass, PrintsTheEnergyOfTheMass) {
@@ -85,7 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
                       MassCase{"3.787e21", "Energy out of range: its size exceeds 3.402823e+38 Joules"},
                       MassCase{"-1e30", "Energy out of range: its size exceeds 3.402823e+38 Joules"},
                       MassCase{"1e39", "Energy out of range: its size exceeds 3.402823e+38 Joules"},
-                      MassCase{"1e400", "Energy out of range: its size exceeds 3.402823e+38 Joules"}));
+                      MassCase{"1e400", "Energy out of range: its size exceeds 3.402823e+38 Joules"}),
+    [](const ::testing::TestParamInfo<MassCase>& info) {
+      std::string name = "Mass" + std::to_string(info.index) + "_";
+      for (const char* c = info.param.typed; *c; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        else name += *c == '-' ? "minus" : "_";
+      }
+      return name;
+    });
 
 TEST(RestEnergyTest, IsFormedInExtendedPrecisionAndStoredAsAFloat) {
   EXPECT_EQ(SPEED_OF_LIGHT, 299792448.0f);

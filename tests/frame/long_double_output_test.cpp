@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <sstream>
+#include <ostream>
 #include <string>
 
 namespace brivel {
@@ -18,6 +19,9 @@ struct FormCase {
   long double value;
   const char* form;
 };
+
+// Shown in test listings instead of the bytes of the struct.
+void PrintTo(const FormCase& c, std::ostream* out) { *out << c.form; }
 
 class LongDoubleForm : public ::testing::TestWithParam<FormCase> {};
 

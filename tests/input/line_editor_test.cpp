@@ -77,6 +77,9 @@ struct EditCase {
   std::string shown = expected;  // the echo as UTF-8, where it differs from the line
 };
 
+// Shown in test listings instead of the bytes of the struct.
+void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
+
 class LineEditorKeys : public LineEditorTest, public ::testing::WithParamInterface<EditCase> {};
 
 TEST_P(LineEditorKeys, ProduceTheLineAndItsEcho) {

@@ -110,6 +110,9 @@ struct MarkerCase {
   std::string markerRow;
 };
 
+// Shown in test listings instead of the bytes of the struct.
+void PrintTo(const MarkerCase& c, std::ostream* out) { *out << c.name; }
+
 class MarkerPlacement : public PromptedInputTest,
                         public ::testing::WithParamInterface<MarkerCase> {};
 
