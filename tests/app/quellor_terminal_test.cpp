@@ -113,5 +113,47 @@ TEST_F(QuellorTerminalTest, EscAndEditingKeysBehaveAsOnThePc) {
   expectTerminalRestored(session);
 }
 
+// On the bottom row a character echoed into the last column scrolls the screen and the row
+// number stays; the entry must still end as full, and the prompt come again below it.
+TEST_F(QuellorTerminalTest, AnOverfullEntryOnTheBottomRowIsDroppedAndAskedAgain) {
+  TmuxSession session({QUELLOR_PATH});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.waitForText(MENU));
+  for (int row = 2; row < 25; ++row) enter(session, "4");
+  ASSERT_TRUE(session.waitForScreen([&](const std::string&) { return session.cursor().second == 25; }))
+      << session.capture();
+  const std::string overfull(41, '7');  // the menu prompt ends in column 39: 40 + 40 = 80
+  session.sendText(overfull);
+  ASSERT_TRUE(session.waitForText(MENU + "  " + overfull + "\n" + MENU)) << session.capture();
+  EXPECT_EQ(session.captureRow(24), MENU + "  " + overfull);
+  EXPECT_EQ(session.captureRow(25), MENU);
+  EXPECT_EQ(session.cursor(), std::make_pair(40, 25));
+  enter(session, "3");
+  ASSERT_TRUE(session.waitForText("Press any key..."));
+  session.sendText(" ");
+  EXPECT_EQ(session.waitForExit(), 0);
+  expectTerminalRestored(session);
+}
+
+// The row is the terminal's own: at 100 columns an entry after the 8-column mass prompt
+// holds 91 characters.
+TEST_F(QuellorTerminalTest, TheFullRowIsTheTerminalsRealWidth) {
+  TmuxSession session({QUELLOR_PATH}, {}, 100, 25);
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.waitForText(MENU));
+  enter(session, "1");
+  ASSERT_TRUE(session.waitForText("Mass ="));
+  enter(session, std::string(90, '0') + "1");  // 91 characters: still on the row
+  ASSERT_TRUE(session.waitForText("\n8.987551e+16 Joules\n" + MENU)) << session.capture();
+  enter(session, "1");
+  ASSERT_TRUE(session.waitForText("Joules\n" + MENU + "  1\n\nMass ="));
+  session.sendText(std::string(92, '5'));  // the 92nd lands in column 100
+  ASSERT_TRUE(session.waitForText(std::string(92, '5') + "\nMass =")) << session.capture();
+  session.sendKey("C-c");
+  ASSERT_TRUE(session.waitForText("Press any key..."));
+  session.sendText(" ");
+  EXPECT_EQ(session.waitForExit(), 1);
+}
+
 }  // namespace
 }  // namespace brivel
