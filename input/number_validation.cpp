@@ -89,15 +89,14 @@ std::int16_t readExponent(RealScan& scan, int e) {
 // The fraction, from the point at p; the value is signed already.
 std::int16_t readFraction(RealScan& scan, int p, int sign) {
   const Text& t = scan.t;
-  double place = sign * reading::TENTH;
+  int places = 0;  // fraction digits so far
   for (int k = p + 1; k < t.length; ++k) {
     const char c = t.chars[k];
     if (c == ' ') continue;
     if (isExponentMark(c)) return readExponent(scan, k);
     const int digit = digitOfChar(c);
     if (digit < 0) return invalidAt(k);
-    scan.value = reading::addFractionDigit(scan.value, digit, place);
-    place = reading::nextPlace(place);
+    scan.value = reading::addFractionDigit(scan.value, digit, sign * reading::placeValue(++places));
     scan.digitSeen = true;
   }
   return scan.digitSeen ? 0 : missingAt(p + 1);

@@ -47,15 +47,14 @@ struct RealReader {
 
   double readFraction(int p) {
     value *= sign;
-    double place = sign * reading::TENTH;
+    int places = 0;  // fraction digits so far
     for (int k = p + 1; k < length; ++k) {
       const char c = chars[k];
       if (c == ' ') continue;
       if (isExponentMark(c)) return readExponent(k);
       const int digit = digitOfChar(c);
       if (digit < 0) return value;
-      value = reading::addFractionDigit(value, digit, place);
-      place = reading::nextPlace(place);
+      value = reading::addFractionDigit(value, digit, sign * reading::placeValue(++places));
       digitSeen = true;
     }
     return value;

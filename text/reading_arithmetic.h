@@ -25,21 +25,40 @@ namespace brivel::reading {
 constexpr double TENTH = 0.1;
 constexpr std::int16_t EXPONENT_LIMIT = 32767;
 
-// value x 10 + digit.
+// value x 10 + digit. Below 2^49 every step is exact in double arithmetic too, and
+// gives the same double without the detour through the x87 unit.
 inline double appendWholeDigit(double value, int digit) {
+  if (value < 0x1p49) return value * 10.0 + digit;
   return static_cast<double>(static_cast<long double>(value) * 10.0L + digit);
 }
 
-// value + digit x place.
+// value + digit x place. A zero digit leaves a non-zero value as it is.
 inline double addFractionDigit(double value, int digit, double place) {
+  if (digit == 0 && value != 0.0) return value;
   return static_cast<double>(static_cast<long double>(value) +
                              static_cast<long double>(digit) * static_cast<long double>(place));
 }
 
 // place x 0.1, the place value of the next fraction digit.
-inline double nextPlace(double place) {
+constexpr double nextPlace(double place) {
   return static_cast<double>(static_cast<long double>(place) * static_cast<long double>(TENTH));
 }
+
+// The place values 0.1, nextPlace(0.1), ... are the same for every text: computed once,
+// at compile time, up to the first that is zero (the 324th).
+struct PlaceValues {
+  static constexpr int ROOM = 400;
+  double value[ROOM];
+  int count;
+  constexpr PlaceValues() : value(), count(0) {
+    for (double place = TENTH; place != 0.0 && count < ROOM; place = nextPlace(place)) value[count++] = place;
+  }
+};
+
+inline constexpr PlaceValues PLACE_VALUES{};
+
+// The place value of the k-th fraction digit (k from 1), positive.
+inline double placeValue(int k) { return k <= PLACE_VALUES.count ? PLACE_VALUES.value[k - 1] : 0.0; }
 
 // exponent x 10 + digit, held at EXPONENT_LIMIT once it gets there.
 inline std::int16_t appendExponentDigit(std::int16_t exponent, int digit) {

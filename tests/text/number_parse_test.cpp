@@ -64,6 +64,20 @@ TEST(PowerOfTen, CorrectlyRoundedForEveryExponent) {
   EXPECT_EQ(reading::powerOfTen(-5000), 0.0L);
 }
 
+// The place values are computed at compile time; the run-time steps must give the same.
+TEST(PlaceValues, CompileTimeTableIsTheRunTimeSequence) {
+  volatile double start = reading::TENTH;  // keeps the compiler from folding the loop
+  double place = start;
+  int k = 1;
+  for (; place != 0.0; ++k) {
+    ASSERT_EQ(reading::placeValue(k), place) << k;
+    place = reading::nextPlace(place);
+  }
+  EXPECT_EQ(k, 324);
+  EXPECT_EQ(reading::placeValue(k), 0.0);
+  EXPECT_EQ(reading::placeValue(5000), 0.0);
+}
+
 TEST(StringToFloat, RoundsTheDoubleToTheNearestFloat) {
   EXPECT_EQ(stringToFloat(String("0.1")), 0.1f);
   EXPECT_EQ(toFloat(String("0.1")), 0.1f);
