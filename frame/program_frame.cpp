@@ -17,9 +17,7 @@ constexpr std::int16_t PAUSE_TONE_HZ = 1000;
 constexpr std::int16_t PAUSE_TONE_MS = 250;
 
 // Polls the mouse until no button is held, blocking in the platform between two polls.
-// Reporting is on meanwhile so that the terminal tells us about the release.
 void waitForButtonRelease() {
-  consoleBeginMouseTracking();
   for (;;) {
     std::int16_t x = 0;
     std::int16_t y = 0;
@@ -28,7 +26,6 @@ void waitForButtonRelease() {
     if (buttons == 0) break;
     consoleWaitForInput(-1);
   }
-  consoleEndMouseTracking();
 }
 
 // The graphics screen's version of the pause: a black box outlined in white, with the
@@ -60,8 +57,12 @@ void flushKeys() {
 void cleanUpForExit(std::int16_t code) {
   speakerOff();
   if (code >= 0 && mouseAtStart != 0) {
+    // Reporting goes on before the cursor is hidden (a shown cursor keeps it on), so that
+    // it never pauses: a release the terminal cannot report would be waited for in vain.
+    consoleBeginMouseTracking();
     hideMouseIfShown();
     waitForButtonRelease();
+    consoleEndMouseTracking();
   }
   flushKeys();
 }

@@ -142,9 +142,10 @@ TEST_F(ProgramFrameTest, AButtonHeldAtTheEndIsWaitedForBeforeAnythingIsShown) {
   EXPECT_EQ(device().tones()[0].startMs, 300);
   EXPECT_EQ(mouseCursorHidden, 1);
   EXPECT_EQ(device().callsOf(2), 1);  // the shown cursor was hidden once
-  // Reporting was on while the release was awaited, and is off again.
+  // Reporting was on from before the cursor was hidden until the release, and is off
+  // again: it never paused, so no release went unreported.
   for (const testing::MouseCallRecord& call : device().calls) {
-    if (call.in.ax == 3) {
+    if (call.in.ax == 2 || call.in.ax == 3) {
       EXPECT_TRUE(call.reporting);
     }
   }
