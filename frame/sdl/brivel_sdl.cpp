@@ -44,15 +44,25 @@ void quietAlsa() {
   if (auto set = reinterpret_cast<SetLog>(dlsym(alsa, "snd_lib_log_set_handler"))) set(ignoreAlsaLog);
 }
 
+bool sdlPrepared = false;
+
 void prepareSdl() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  if (sdlPrepared) return;
+  sdlPrepared = true;
   // SDL would otherwise turn SIGINT and SIGTERM into quit events, and the platform's own
   // handlers (which restore the terminal) must keep them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_LogSetOutputFunction(ignoreSdlLog, nullptr);
   quietAlsa();
+}
+
+// Once neither sound nor window is open, SDL is shut down whole: that also ends its D-Bus
+// connection, which closing the subsystems alone leaves behind. The hints go with it, so
+// they are set again next time.
+void quitSdlWhenUnused() {
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) != 0) return;
+  SDL_Quit();
+  sdlPrepared = false;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -92,7 +102,7 @@ void fillAudio(void*, Uint8* stream, int length) {
 void openSound() {
   sound.attempted = true;
   prepareSdl();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return quitSdlWhenUnused();
   SDL_AudioSpec wanted{};
   wanted.freq = kSampleRate;
   wanted.format = AUDIO_S16SYS;
@@ -103,6 +113,7 @@ void openSound() {
   sound.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (sound.device == 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    quitSdlWhenUnused();
     return;
   }
   sound.rate = obtained.freq > 0 ? obtained.freq : kSampleRate;
@@ -123,6 +134,7 @@ void soundClose() {
   if (sound.device != 0) {
     SDL_CloseAudioDevice(sound.device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    quitSdlWhenUnused();
   }
   sound.device = 0;
   sound.attempted = false;
@@ -353,7 +365,10 @@ void windowClose() {
   if (win.descriptorIsTimer && win.descriptor >= 0) close(win.descriptor);
   bool videoUp = win.videoUp;
   win = Window{};
-  if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (videoUp) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    quitSdlWhenUnused();
+  }
 }
 
 const BrivelSdlApi api = {

@@ -131,6 +131,8 @@ class Probe {
     if (pipe(input) != 0 || pipe(errors) != 0) return false;
     int devNull = open("/dev/null", O_WRONLY);
     unsetenv("SDL_VIDEODRIVER");
+    // In sanitized builds: D-Bus's global data, left by SDL at exit, is not a leak of ours.
+    setenv("LSAN_OPTIONS", "suppressions=" BRIVEL_LSAN_SUPPRESSIONS ":print_suppressions=0", 1);
     pid_ = spawn({BRIVEL_GRAPHICS_PROBE, dumpPath}, input[0], devNull, errors[1]);
     close(input[0]);
     close(errors[1]);
