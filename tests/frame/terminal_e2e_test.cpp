@@ -88,6 +88,31 @@ TEST_F(TerminalEndToEnd, SignalsFromOutsideRestoreTheTerminal) {
   }
 }
 
+TEST_F(TerminalEndToEnd, CrashesRestoreTheTerminal) {
+  // A sanitizer build reports the crash itself and ends with status 1.
+  auto crashed = [](std::optional<int> status, int signalNumber) {
+    return status == 128 + signalNumber || status == 1;
+  };
+  {
+    TmuxSession session({kProbe, "keys"});
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.waitForText("ready"));
+    ASSERT_TRUE(session.waitForTtySettings(session.ttySettingsBefore(), false));
+    session.sendText("#");  // abort()
+    EXPECT_PRED2(crashed, session.waitForExit(), SIGABRT);
+    EXPECT_EQ(session.ttySettingsAfter(), session.ttySettingsBefore());
+  }
+  {
+    TmuxSession session({kProbe, "keys"});
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.waitForText("ready"));
+    ASSERT_TRUE(session.waitForTtySettings(session.ttySettingsBefore(), false));
+    ASSERT_TRUE(session.signalProgram(SIGSEGV));
+    EXPECT_PRED2(crashed, session.waitForExit(), SIGSEGV);
+    EXPECT_EQ(session.ttySettingsAfter(), session.ttySettingsBefore());
+  }
+}
+
 TEST_F(TerminalEndToEnd, LastColumnMovesTheCursorToTheNextRowAtOnce) {
   TmuxSession session({kProbe, "wrap"});
   ASSERT_TRUE(session.started());

@@ -2,7 +2,7 @@
 // it shows what the platform makes of the keys, the mouse and the screen.
 //
 //   terminal_probe keys    prints the code of every key; 'q' returns from main, 'x' ends
-//                          through exitProcess(5)
+//                          through exitProcess(5), '#' aborts
 //   terminal_probe wrap    writes the last two columns of row 3, waits for a key, writes
 //                          one more character and reports where the model had the cursor
 //   terminal_probe box     writes CP437 192 196 217 and waits for a key
@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -31,14 +32,19 @@ long cpuMicroseconds() {
 
 int keys() {
   consoleOut() << "ready" << std::endl;
+  bool scanCodeNext = false;  // the byte after a 0 is a scan code, not a command
   for (;;) {
     int key = brivel::consoleGetKey();
     consoleOut() << "[" << key << "]";
+    bool command = !scanCodeNext;
+    scanCodeNext = command && key == 0;
+    if (!command) continue;
     if (key == 'q') {
       consoleOut() << std::endl << "bye" << std::endl;
       return 0;
     }
     if (key == 'x') brivel::exitProcess(5);
+    if (key == '#') std::abort();
   }
 }
 
