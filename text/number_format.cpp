@@ -239,7 +239,12 @@ bool significantFast(double a, int n, Digits& out) {
 
 // |x| rounded at the n-th place, as a whole part below 2^64 and n fraction digits, from
 // the binary value split at its point: only a multiplication and shifts, no division.
-bool fixedFast(double a, int n, Digits& out) {
+struct FixedParts {
+  u64 whole = 0;
+  u64 fraction = 0;  // n digits, leading zeros included
+};
+
+bool fixedParts(double a, int n, FixedParts& parts) {
   if (n > 19) return false;
   const Binary b = decompose(a);
   u64 whole = 0, fraction = 0;
@@ -261,6 +266,15 @@ bool fixedFast(double a, int n, Digits& out) {
       if (++whole == 0) return false;
     }
   }
+  parts.whole = whole;
+  parts.fraction = fraction;
+  return true;
+}
+
+bool fixedFast(double a, int n, Digits& out) {
+  FixedParts parts;
+  if (!fixedParts(a, n, parts)) return false;
+  const u64 whole = parts.whole, fraction = parts.fraction;
   if (whole != 0) {
     const int wholeWidth = decimalWidth(whole);
     writeDigits(whole, wholeWidth, out.text);
@@ -381,9 +395,21 @@ String exponentialForm(double x, int n) {
   return t.done();
 }
 
-// The first n digits of d, as integer part and fraction; trailing zeros of the fraction
-// dropped down to one digit.
-String fixedForm(double x, int n) {
+// Drops trailing zeros of a fraction of `width` digits, keeping at least one digit; in
+// steps of 8, 4, 2 and 1 digits rather than one at a time.
+void dropTrailingZeros(u64& fraction, int& width) {
+  constexpr int kSteps[] = {8, 4, 2, 1};
+  for (int step : kSteps) {
+    while (width > step && fraction % kPowersOfTen[step] == 0) {
+      fraction /= kPowersOfTen[step];
+      width -= step;
+    }
+  }
+}
+
+// The fixed form from the digit text d of fixedDigits: the first n digits of d as
+// integer part and fraction; trailing zeros of the fraction dropped down to one digit.
+String fixedFormFromDigits(double x, int n) {
   Digits d;
   fixedInto(x, n, d);
   TextBuilder t;
@@ -401,6 +427,36 @@ String fixedForm(double x, int n) {
     t.put(d.text + point, n - point);
   }
   while (t.text[t.length - 1] == '0' && t.text[t.length - 2] != '.') --t.length;
+  return t.done();
+}
+
+// The same text straight from the whole part and the n fraction digits of |x|: the whole
+// part's digits are d's first p, and the fraction shows the next n - p.
+String fixedForm(double x, int n) {
+  FixedParts parts;
+  // Every number of the fixed form (0.1 <= |x| < 10^16) fits here; the digit text covers
+  // anything else all the same.
+  if (!fixedParts(std::fabs(x), n, parts) || (parts.whole == 0 && parts.fraction < kPowersOfTen[n - 1])) {
+    return fixedFormFromDigits(x, n);
+  }
+  TextBuilder t;
+  t.put(std::signbit(x) ? '-' : ' ');
+  const int point = parts.whole == 0 ? 0 : decimalWidth(parts.whole);
+  if (point == 0) {
+    t.put('0');
+  } else {
+    t.putUnsigned(parts.whole);
+  }
+  t.put('.');
+  if (point >= n) {
+    t.put('0');
+    return t.done();
+  }
+  u64 shown = parts.fraction / kPowersOfTen[point];
+  int width = n - point;
+  dropTrailingZeros(shown, width);
+  writeDigits(shown, width, t.text + t.length);
+  t.length += width;
   return t.done();
 }
 

@@ -88,6 +88,39 @@ TEST(DoubleToString, DigitCounts) {
   }
 }
 
+// The text as the steps of the format build it from the digit generators, piece by
+// piece; doubleToString builds it its own faster way and must give the same.
+std::string formatByTheSteps(double x, int n) {
+  std::int16_t point = 0, negative = 0;
+  const double a = std::fabs(x);
+  std::string out = std::signbit(x) ? "-" : " ";
+  if (a < 0.1 || a >= std::pow(10.0, n)) {
+    const std::string d = text(significantDigits(x, static_cast<std::int16_t>(n), point, negative));
+    const int e = point - 1;
+    out += d.substr(0, 1) + "." + d.substr(1, n - 1) + "e" + (e >= 0 ? "+" : "-");
+    out += (std::abs(e) < 10 ? "0" : "") + std::to_string(std::abs(e));
+    return out;
+  }
+  const std::string d = text(fixedDigits(x, static_cast<std::int16_t>(n), point, negative));
+  const std::string whole = point <= 0 ? "" : d.substr(0, static_cast<std::size_t>(point));
+  const std::string fraction = point >= n ? "" : d.substr(static_cast<std::size_t>(point), static_cast<std::size_t>(n - point));
+  out += (whole.empty() ? "0" : whole) + "." + (fraction.empty() ? "0" : fraction);
+  while (out.back() == '0' && out[out.size() - 2] != '.') out.pop_back();
+  return out;
+}
+
+TEST(DoubleToString, SameTextAsTheStepsOverRandomValues) {
+  std::mt19937_64 random(99);
+  std::uniform_real_distribution<double> magnitude(-3, 18);
+  for (int i = 0; i < 50000; ++i) {
+    double x = std::pow(10.0, magnitude(random));
+    if (i % 3 == 0) x = std::round(x * 1000) / 1000;  // short decimals, many trailing zeros
+    if (i % 2 == 0) x = -x;
+    const int n = 1 + static_cast<int>(random() % DOUBLE_DIGITS);
+    ASSERT_EQ(text(doubleToString(x, static_cast<std::int16_t>(n))), formatByTheSteps(x, n)) << x << " n=" << n;
+  }
+}
+
 TEST(FloatToString, WidenedValueWithEightDigits) {
   const struct {
     float x;
