@@ -1,5 +1,7 @@
 // The mouse in the terminal: its position and buttons while you move it, then click to
 // continue; Esc quits at once. In a pipe there is no mouse and the program says so.
+// The mouse cursor is shown, which keeps the terminal's mouse reports coming for the
+// whole run.
 #include <iostream>
 
 #include "devices/key_wait.h"
@@ -46,8 +48,10 @@ int main() {
   brivel::showMouse();
   std::int16_t event = 0;
   for (;;) {
+    // A wait of at most a tenth of a second, so the status also shows buttons held down
+    // (a press alone is no event).
     showStatus();
-    event = brivel::waitKey(-1);
+    event = brivel::waitKeyFor(-1, 100);
     if (event == brivel::KEY_ESCAPE) brivel::quitProgram();
     if (event < 0 && event != brivel::MOUSE_MOVED) break;
   }
