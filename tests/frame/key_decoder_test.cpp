@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -326,6 +328,104 @@ TEST(KeyDecoder, CursorReportsAreTakenOnlyWhenExpected) {
     EXPECT_FALSE(decoder.takeCursorReport()) << malformed + 1;
   }
   EXPECT_FALSE(decoder.keyWaiting());
+}
+
+}  // namespace
+}  // namespace brivel
+
+namespace brivel {
+namespace {
+
+// Random streams of whole pieces (keys, sequences, reports), fed in random splits with
+// gaps shorter than the Esc timeout: the result must be the same as piece by piece.
+struct Decoded {
+  std::vector<int> keys;
+  int mouseReports = 0;
+  bool operator==(const Decoded& other) const {
+    return keys == other.keys && mouseReports == other.mouseReports;
+  }
+};
+
+Decoded decodeInPieces(const std::string& bytes, std::uint32_t& seed) {
+  KeyDecoder decoder;
+  std::int64_t now = 0;
+  std::size_t at = 0;
+  Decoded result;
+  while (at < bytes.size()) {
+    seed = seed * 1664525u + 1013904223u;
+    std::size_t size = 1 + (seed >> 16) % 7;
+    size = std::min(size, bytes.size() - at);
+    decoder.feed(bytes.data() + at, size, now);
+    at += size;
+    now += (seed >> 8) % (KeyDecoder::kEscapeTimeoutMs - 1);
+    while (decoder.takeMouseReport()) ++result.mouseReports;
+  }
+  decoder.expire(now + 10000);
+  while (decoder.takeMouseReport()) ++result.mouseReports;
+  result.keys = keysOf(decoder);
+  return result;
+}
+
+TEST(KeyDecoder, SplitsAnywhereDecodeAsTheWholePieces) {
+  const std::vector<std::string> wellFormed = {
+      "a", "Z", "\r", "\x7f", "\x03", "\x1b[D", "\x1b[1;5C", "\x1bOP", "\x1b[15~", "\x1b[24;3~",
+      "\x1b[<0;5;5M", "\x1b[<35;80;25m", "\xc3\xa9", "\xe2\x94\x80", "\x1b[[A", "\x1b[Z",
+      std::string("\x1b[M") + char(32) + char(40) + char(50), std::string("\0", 1),
+  };
+  std::uint32_t seed = 12345;
+  for (int round = 0; round < 500; ++round) {
+    std::string stream;
+    Decoded expected;
+    for (int piece = 0; piece < 12; ++piece) {
+      seed = seed * 1664525u + 1013904223u;
+      const std::string& token = wellFormed[(seed >> 16) % wellFormed.size()];
+      stream += token;
+      std::uint32_t pieceSeed = 1;
+      Decoded alone = decodeInPieces(token, pieceSeed);
+      expected.keys.insert(expected.keys.end(), alone.keys.begin(), alone.keys.end());
+      expected.mouseReports += alone.mouseReports;
+    }
+    Decoded got = decodeInPieces(stream, seed);
+    ASSERT_EQ(got.keys, expected.keys) << "round " << round;
+    ASSERT_EQ(got.mouseReports, expected.mouseReports) << "round " << round;
+  }
+}
+
+TEST(KeyDecoder, GarbageNeverBreaksTheKeyPairs) {
+  std::uint32_t seed = 777;
+  for (int round = 0; round < 2000; ++round) {
+    std::string stream;
+    for (int i = 0; i < 40; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      // Mostly the bytes sequences are made of, so that broken sequences are common.
+      const char alphabet[] = "\x1b[O<;0123456789MmR~ABCDPZ\x03\r\x7f\xc3\xe2\x94\x80\xa9";
+      stream += alphabet[(seed >> 16) % (sizeof alphabet - 1)];
+    }
+    std::uint32_t splitSeed = seed;
+    Decoded got = decodeInPieces(stream, splitSeed);
+    // A 0 always starts a pair, so a reader of 0 + scan code never loses step; a plain
+    // ASCII key was typed (or is Backspace, Esc, Enter); Ctrl-C is lost only inside an X10
+    // report, which takes any three bytes.
+    int ctrlC = 0;
+    for (std::size_t i = 0; i < got.keys.size(); ++i) {
+      int key = got.keys[i];
+      if (key == 0) {
+        ASSERT_LT(i + 1, got.keys.size()) << "round " << round;
+        ++i;
+        continue;
+      }
+      if (key == 3) ++ctrlC;
+      if (key < 128 && key != 8 && key != 27 && key != 13) {  // 13 also from keypad Enter
+        ASSERT_NE(stream.find(static_cast<char>(key)), std::string::npos) << key << " round " << round;
+      }
+    }
+    int typedCtrlC = static_cast<int>(std::count(stream.begin(), stream.end(), '\x03'));
+    int x10Reports = 0;
+    for (std::size_t at = stream.find("\x1b[M"); at != std::string::npos; at = stream.find("\x1b[M", at + 1))
+      ++x10Reports;
+    EXPECT_LE(ctrlC, typedCtrlC) << "round " << round;
+    EXPECT_GE(ctrlC, typedCtrlC - 3 * x10Reports) << "round " << round;
+  }
 }
 
 }  // namespace
