@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 #include "frame/sdl_module_api.h"
 
@@ -79,19 +81,38 @@ struct Sound {
   int rate = kSampleRate;
   std::atomic<double> step{0.0};  // cycles per frame; 0 is silence
   double phase = 0.0;             // touched by the audio thread only
+  int silentFrames = 0;           // likewise
+  // After a second of silence the audio thread sleeps here until the next tone, so a
+  // program that beeped once costs no CPU while it waits for the user afterwards (SDL's
+  // audio thread otherwise wakes for every buffer, silent or not).
+  std::mutex idleLock;
+  std::condition_variable wake;
+  bool closing = false;
 };
 
 Sound sound;
+
+void sleepUntilTone() {
+  std::unique_lock<std::mutex> lock(sound.idleLock);
+  sound.wake.wait(lock, [] { return sound.step.load() != 0.0 || sound.closing; });
+}
 
 void fillAudio(void*, Uint8* stream, int length) {
   auto* out = reinterpret_cast<Sint16*>(stream);
   int frames = length / static_cast<int>(sizeof(Sint16));
   double step = sound.step.load(std::memory_order_relaxed);
+  if (step == 0.0 && sound.silentFrames >= sound.rate) {
+    sleepUntilTone();
+    sound.silentFrames = 0;
+    step = sound.step.load();
+  }
   if (step == 0.0) {
     sound.phase = 0.0;  // the next tone starts on a rising edge
+    sound.silentFrames += frames;
     std::memset(stream, 0, static_cast<std::size_t>(length));
     return;
   }
+  sound.silentFrames = 0;
   for (int i = 0; i < frames; ++i) {
     out[i] = sound.phase < 0.5 ? kAmplitude : static_cast<Sint16>(-kAmplitude);
     sound.phase += step;
@@ -124,7 +145,11 @@ int toneStart(int hertz) {
   if (!sound.attempted) openSound();
   if (sound.device == 0) return 0;
   double step = hertz > 0 ? static_cast<double>(hertz) / sound.rate : 0.0;
-  sound.step.store(step, std::memory_order_relaxed);
+  {
+    std::lock_guard<std::mutex> lock(sound.idleLock);
+    sound.step.store(step);
+  }
+  sound.wake.notify_all();
   return 1;
 }
 
@@ -132,6 +157,12 @@ void toneStop() { sound.step.store(0.0, std::memory_order_relaxed); }
 
 void soundClose() {
   if (sound.device != 0) {
+    // SDL takes the audio thread's lock to close, so the thread must not be asleep.
+    {
+      std::lock_guard<std::mutex> lock(sound.idleLock);
+      sound.closing = true;
+    }
+    sound.wake.notify_all();
     SDL_CloseAudioDevice(sound.device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     quitSdlWhenUnused();
@@ -139,6 +170,9 @@ void soundClose() {
   sound.device = 0;
   sound.attempted = false;
   sound.step.store(0.0);
+  sound.closing = false;
+  sound.silentFrames = 0;
+  sound.phase = 0.0;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -200,5 +200,34 @@ TEST(SoundTest, RetuningChangesTheFrequencyWithoutAGap) {
   EXPECT_NEAR(stretchesOf(last).at(0).hertz, 500.0, 5.0);
 }
 
+// After a second of silence the audio thread sleeps until the next tone: that tone must
+// still play, and closing the device while the thread sleeps must not hang.
+TEST(SoundTest, ToneAfterALongSilenceStillPlaysAndClosingWhileIdleReturns) {
+  soundShutdown();
+  char path[] = "/tmp/brivel_sound_XXXXXX";
+  int file = mkstemp(path);
+  ASSERT_GE(file, 0);
+  close(file);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", path, 1);
+  soundStartTone(600);
+  sleepFor(100);
+  soundStopTone();
+  sleepFor(1500);
+  soundStartTone(900);
+  sleepFor(100);
+  soundStopTone();
+  sleepFor(1500);
+  soundShutdown();
+  unsetenv("SDL_AUDIODRIVER");
+  std::vector<std::int16_t> samples = readSamples(path);
+  std::remove(path);
+
+  std::vector<Stretch> tones = stretchesOf(samples);
+  ASSERT_EQ(tones.size(), 2u);
+  EXPECT_NEAR(tones[1].hertz, 900.0, 2.0);
+  EXPECT_NEAR(tones[1].lengthMs, 100.0, 30.0);
+}
+
 }  // namespace
 }  // namespace brivel
