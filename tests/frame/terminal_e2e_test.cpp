@@ -125,6 +125,30 @@ TEST_F(TerminalEndToEnd, LastColumnMovesTheCursorToTheNextRowAtOnce) {
   EXPECT_EQ(session.waitForExit(), 0);
 }
 
+TEST_F(TerminalEndToEnd, ANarrowTerminalWrapsAtItsOwnLastColumn) {
+  TmuxSession session({kProbe, "wrap"}, {}, 40, 12);
+  ASSERT_TRUE(session.started());
+  // The move to column 79 stops at 40: 'A' goes into the last column, 'B' to the next row.
+  EXPECT_TRUE(session.waitForCursor(2, 4));
+  session.sendText(" ");
+  ASSERT_TRUE(session.waitForText("model:2,4")) << session.capture();
+  EXPECT_EQ(session.captureRow(3), std::string(39, ' ') + "A");
+  EXPECT_EQ(session.captureRow(4), "BC");
+  EXPECT_EQ(session.waitForExit(), 0);
+}
+
+TEST_F(TerminalEndToEnd, ClosedOrEmptyInputEndsTheProgramCleanly) {
+  for (const char* redirect : {"<&-", "</dev/null"}) {
+    TmuxSession session({"/bin/sh", "-c", std::string("exec \"$0\" keys ") + redirect, kProbe});
+    ASSERT_TRUE(session.started());
+    EXPECT_TRUE(session.waitForText("ready")) << redirect;
+    EXPECT_EQ(session.waitForExit(), 0) << redirect;
+    EXPECT_EQ(session.ttySettingsAfter(), session.ttySettingsBefore()) << redirect;
+    // Plain text: no escape sequence was sent for a cursor report.
+    EXPECT_EQ(session.capture().find("R"), std::string::npos) << session.capture();
+  }
+}
+
 TEST_F(TerminalEndToEnd, BoxDrawingBytesShowAsTheirCharacters) {
   TmuxSession session({kProbe, "box"});
   ASSERT_TRUE(session.started());
