@@ -174,10 +174,13 @@ void TerminalDevice::takeInReports() {
   std::int64_t now = nowMs();
   decoder_.expire(now);
   if (now > cursorReportExpiresMs_) decoder_.expectCursorReport(false);
+  bool reported = false;
   while (std::optional<MouseReport> report = decoder_.takeMouseReport()) {
     mouse_.moveTo((report->column - 1) * kMouseUnitsPerCell, (report->row - 1) * kMouseUnitsPerCell);
     mouse_.setButtons(report->buttonMaskAfter(mouse_.buttons()));
+    reported = true;
   }
+  if (reported) updateMouseReporting();
 }
 
 bool TerminalDevice::keyWaiting() {
@@ -231,7 +234,9 @@ void TerminalDevice::setMouseTracking(bool on) {
 }
 
 void TerminalDevice::updateMouseReporting() {
-  bool wanted = ready_ && (trackingRequested_ || mouse_.cursorVisible());
+  // Reporting also stays on while a button is held: switched off then, the release would
+  // never be reported, and a wait for the buttons to be released would never end.
+  bool wanted = ready_ && (trackingRequested_ || mouse_.cursorVisible() || mouse_.buttons() != 0);
   if (wanted == reportingOn_) return;
   flush();
   reportingOn_ = wanted;

@@ -21,7 +21,8 @@
 // y = (row - 1) * 8), fed by SGR mouse reports. The reset reports a driver with three
 // buttons: a terminal cannot tell whether a mouse is there, and reporting one costs a
 // program nothing when no reports ever come (no buttons, the position standing still).
-// Mouse reporting is on while tracking is requested or the driver's cursor is shown.
+// Mouse reporting is on while tracking is requested, the driver's cursor is shown, or a
+// button is held (so that its release is still reported).
 //
 // Speaker: the sound module's tone (frame/sound.h).
 #pragma once

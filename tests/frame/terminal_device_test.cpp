@@ -247,6 +247,16 @@ TEST_F(TerminalDeviceTest, MouseReportingOnlyWhileTrackedOrShown) {
   EXPECT_NE(pty_.drain().find("\x1b[?1003l"), std::string::npos);
   device_->mouseInterrupt(show);
   EXPECT_EQ(pty_.drain(), "\x1b[?1003h\x1b[?1006h");
+  // A button held when the use ends: reporting stays on until its release came.
+  pty_.type("\x1b[<0;3;3M");
+  device_->waitForInput(-1, -1);
+  device_->mouseInterrupt(hide);
+  EXPECT_EQ(pty_.drain(), "");
+  pty_.type("\x1b[<0;3;3m");
+  device_->waitForInput(-1, -1);
+  EXPECT_NE(pty_.drain().find("\x1b[?1003l"), std::string::npos);
+  device_->mouseInterrupt(show);
+  pty_.drain();
   device_.reset();
   EXPECT_NE(pty_.drain().find("\x1b[?1003l"), std::string::npos);
 }
