@@ -16,7 +16,6 @@ namespace {
 // are installed, read by them.
 struct termios savedSettings;
 struct termios rawSettings;
-bool settingsSaved = false;
 volatile sig_atomic_t rawWanted = 0;  // raw mode is ours (until the final restore)
 volatile sig_atomic_t rawActive = 0;  // the terminal is in raw mode now
 volatile sig_atomic_t mouseWanted = 0;
@@ -153,9 +152,10 @@ void installHandlersOnce() {
 }  // namespace
 
 bool terminalEnterRawMode(int inputFd, int outputFd) {
-  if (!settingsSaved) {
+  // The settings are taken afresh unless raw mode is still ours: after the final restore
+  // a new start may be on another terminal.
+  if (!rawWanted) {
     if (tcgetattr(inputFd, &savedSettings) != 0) return false;
-    settingsSaved = true;
     inputDescriptor = inputFd;
     outputDescriptor = outputFd;
     rawSettings = savedSettings;
@@ -172,6 +172,7 @@ bool terminalEnterRawMode(int inputFd, int outputFd) {
   installHandlersOnce();
   rawWanted = 1;
   enterRawModeAgain();
+  if (!rawActive) rawWanted = 0;  // the settings cannot be changed: not ours to restore
   return rawActive != 0;
 }
 

@@ -16,7 +16,8 @@
 
 namespace brivel {
 
-// Saves the settings of the terminal on fd (first call only), installs the handlers, and
+// Saves the settings of the terminal on inputFd (unless raw mode is already on and
+// not yet finally restored), installs the handlers (once), and
 // puts the terminal into raw mode: no echo, no line editing, no signals from keys (Ctrl-C
 // arrives as 3), no output processing, reads return as soon as one byte is there.
 // False when fd is not a terminal whose settings can be read.
