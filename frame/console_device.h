@@ -1,8 +1,10 @@
 // The seam between the console platform and the machine it runs on.
 //
 // A ConsoleDevice provides every platform operation. There are three: the terminal device
-// (stdin is a terminal), the stream device (pipes and files) and the scripted device
-// (tests). Graphics mode lays a ConsoleOverlay over the device: text output, the cursor
+// (stdin and stdout are a terminal, terminal_device.h), the stream device (pipes and
+// files, stream_device.h) and the scripted device (tests, scripted_device.h). A device
+// whose input ended ends the process from getKey through its exitProcess with
+// consoleEndOfInputExitCode(). Graphics mode lays a ConsoleOverlay over the device: text output, the cursor
 // and clearing then go to the graphics screen, and the window adds its keys and mouse.
 #pragma once
 
@@ -31,8 +33,8 @@ class ConsoleDevice {
 
   virtual bool keyWaiting() = 0;
   virtual int getKey() = 0;
-  // Blocks until input is waiting, extraDescriptor (when not -1) is readable, or the
-  // timeout (negative: none) has passed.
+  // Blocks until input is waiting, the mouse state changed, extraDescriptor (when not -1)
+  // is readable, or the timeout (negative: none) has passed. Never spins.
   virtual void waitForInput(std::int32_t timeoutMs, int extraDescriptor) = 0;
   virtual bool keysAreTypedAhead() const { return true; }
 
