@@ -137,6 +137,18 @@ TEST_F(TerminalEndToEnd, ANarrowTerminalWrapsAtItsOwnLastColumn) {
   EXPECT_EQ(session.waitForExit(), 0);
 }
 
+TEST_F(TerminalEndToEnd, AResizeIsFollowed) {
+  TmuxSession session({kProbe, "size"});
+  ASSERT_TRUE(session.started());
+  session.sendText(" ");
+  ASSERT_TRUE(session.waitForText("size:80,25")) << session.capture();
+  session.tmux({"resize-window", "-t", "main", "-x", "100", "-y", "30"});
+  session.sendText(" ");
+  EXPECT_TRUE(session.waitForText("size:100,30")) << session.capture();
+  session.sendText("q");
+  EXPECT_EQ(session.waitForExit(), 0);
+}
+
 TEST_F(TerminalEndToEnd, ClosedOrEmptyInputEndsTheProgramCleanly) {
   for (const char* redirect : {"<&-", "</dev/null"}) {
     TmuxSession session({"/bin/sh", "-c", std::string("exec \"$0\" keys ") + redirect, kProbe});

@@ -8,6 +8,7 @@
 //   terminal_probe box     writes CP437 192 196 217 and waits for a key
 //   terminal_probe start   reports where the cursor was at the start
 //   terminal_probe mouse   shows the mouse cursor and reports every change of the mouse
+//   terminal_probe size    on every key, reports the screen size ('q' ends)
 //   terminal_probe cpu     waits for one key and reports the CPU time the wait used
 #include <sys/resource.h>
 
@@ -94,6 +95,17 @@ int mouse() {
   }
 }
 
+// The screen size as the platform sees it: a move far beyond it stops at the last cell.
+int size() {
+  for (;;) {
+    if (brivel::consoleGetKey() == 'q') return 0;
+    brivel::consoleMoveCursor(999, 999);
+    int columns = brivel::consoleColumn(), rows = brivel::consoleRow();
+    brivel::consoleClearScreen();
+    consoleOut() << "size:" << columns << "," << rows << std::flush;
+  }
+}
+
 int cpu() {
   consoleOut() << "waiting" << std::endl;
   long before = cpuMicroseconds();
@@ -114,5 +126,6 @@ int main(int argc, char** argv) {
   if (mode == "start") return start();
   if (mode == "mouse") return mouse();
   if (mode == "cpu") return cpu();
+  if (mode == "size") return size();
   return keys();
 }
