@@ -407,37 +407,16 @@ void dropTrailingZeros(u64& fraction, int& width) {
   }
 }
 
-// The fixed form from the digit text d of fixedDigits: the first n digits of d as
-// integer part and fraction; trailing zeros of the fraction dropped down to one digit.
-String fixedFormFromDigits(double x, int n) {
-  Digits d;
-  fixedInto(x, n, d);
-  TextBuilder t;
-  t.put(std::signbit(x) ? '-' : ' ');
-  const int point = d.point;
-  if (point <= 0) {
-    t.put('0');
-  } else {
-    t.put(d.text, point);
-  }
-  t.put('.');
-  if (point >= n) {
-    t.put('0');
-  } else {
-    t.put(d.text + point, n - point);
-  }
-  while (t.text[t.length - 1] == '0' && t.text[t.length - 2] != '.') --t.length;
-  return t.done();
-}
-
-// The same text straight from the whole part and the n fraction digits of |x|: the whole
-// part's digits are d's first p, and the fraction shows the next n - p.
+// The fixed form: the first n digits of fixedDigits' d as integer part and fraction,
+// trailing zeros of the fraction dropped down to one digit. Built straight from the whole
+// part and the n fraction digits of |x|: the whole part's digits are d's first p, and
+// the fraction shows the next n - p.
 String fixedForm(double x, int n) {
   FixedParts parts;
-  // Every number of the fixed form (0.1 <= |x| < 10^16) fits here; the digit text covers
-  // anything else all the same.
+  // Every number of the fixed form (0.1 <= |x| < 10^16, n <= 16) fits the parts and has
+  // p = 0 when its whole part is 0; anything else still gets a correct text.
   if (!fixedParts(std::fabs(x), n, parts) || (parts.whole == 0 && parts.fraction < kPowersOfTen[n - 1])) {
-    return fixedFormFromDigits(x, n);
+    return exponentialForm(x, n);
   }
   TextBuilder t;
   t.put(std::signbit(x) ? '-' : ' ');
