@@ -30,7 +30,10 @@ const char* windowTitle() {
 }  // namespace
 
 bool displayAvailable() {
-  return environmentSet("DISPLAY") || environmentSet("WAYLAND_DISPLAY") || environmentSet("SDL_VIDEODRIVER");
+  // A Wayland display named relative to XDG_RUNTIME_DIR cannot be reached without it.
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  bool waylandSocket = wayland != nullptr && *wayland != '\0' && (*wayland == '/' || environmentSet("XDG_RUNTIME_DIR"));
+  return environmentSet("DISPLAY") || waylandSocket || environmentSet("SDL_VIDEODRIVER");
 }
 
 bool openGraphicsWindow(int width, int height) {

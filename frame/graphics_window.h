@@ -1,10 +1,11 @@
 // The window that shows the graphics screen, reached through the SDL-backed module.
 //
 // Whether a window can exist is decided from the environment before SDL is asked: with
-// neither DISPLAY nor WAYLAND_DISPLAY set (and no SDL_VIDEODRIVER chosen explicitly) there
-// is no display, and SDL would otherwise fall back silently to a driver nobody sees. With no
-// display, or when the module or the window cannot come up, no window is opened and the
-// graphics layer draws into its framebuffer alone.
+// neither DISPLAY nor a reachable WAYLAND_DISPLAY (and no SDL_VIDEODRIVER chosen explicitly)
+// there is no display, and SDL would otherwise fall back silently to a driver nobody sees.
+// Only the named display's driver is tried, so a display that does not answer means no
+// window, not an invisible one. With no display, or when the module or the window cannot
+// come up, no window is opened and the graphics layer draws into its framebuffer alone.
 #pragma once
 
 #include <cstdint>

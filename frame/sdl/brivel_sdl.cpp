@@ -215,11 +215,29 @@ void chooseEventDescriptor() {
 
 void windowClose();
 
+bool environmentSet(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Only the drivers the environment names are tried. Left to itself SDL would go on from a
+// display that does not answer to the next driver (libwayland then prints errors) and end
+// on its offscreen driver, a window nobody sees. A driver chosen with SDL_VIDEODRIVER
+// stands as it is.
+void chooseVideoDriver() {
+  if (environmentSet("SDL_VIDEODRIVER")) return;
+  bool x11 = environmentSet("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  bool waylandSocket = wayland != nullptr && *wayland != '\0' && (*wayland == '/' || environmentSet("XDG_RUNTIME_DIR"));
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && waylandSocket ? "x11,wayland" : x11 ? "x11" : waylandSocket ? "wayland" : "");
+}
+
 int windowOpen(int width, int height, const char* title) {
   if (win.window != nullptr) return 1;
   prepareSdl();
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  chooseVideoDriver();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
   win.videoUp = true;
   win.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,

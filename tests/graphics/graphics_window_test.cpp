@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +45,7 @@ std::optional<std::string> capture(const std::string& command) {
 pid_t spawn(const std::vector<std::string>& argv, int in, int out, int err) {
   pid_t child = fork();
   if (child != 0) return child;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);  // an X server or probe never outlives a killed test
   if (in >= 0) dup2(in, 0);
   if (out >= 0) dup2(out, 1);
   if (err >= 0) dup2(err, 2);
@@ -280,6 +282,19 @@ TEST_F(GraphicsWindowTest, CloseButtonEndsTheProgramWithStatus0) {
   probe_.lines().waitFor("(end of output)", &seen);
   for (const std::string& line : seen) EXPECT_NE(line, "bye");
 #endif
+}
+
+// A display that does not answer means no window and no noise: the program draws into the
+// framebuffer alone, and nothing of SDL's or the display libraries' appears on stderr.
+TEST(GraphicsWithoutWindowTest, UnreachableDisplayOpensNoWindowAndPrintsNothing) {
+  for (const char* variables : {"DISPLAY=:4321", "WAYLAND_DISPLAY=brivel-no-such-display"}) {
+    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR ") +
+                          "LSAN_OPTIONS=suppressions=" BRIVEL_LSAN_SUPPRESSIONS ":print_suppressions=0 " + variables +
+                          " " + BRIVEL_GRAPHICS_PROBE + " /dev/null 2>&1 </dev/null";
+    std::optional<std::string> output = capture(command);
+    ASSERT_TRUE(output.has_value()) << variables;  // stdin at its end: the probe ends with status 0
+    EXPECT_EQ(*output, "ready window=0 shown=0\n") << variables;
+  }
 }
 
 }  // namespace
