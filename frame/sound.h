@@ -6,7 +6,10 @@
 
 namespace brivel {
 
-// Starts (or retunes) a continuous square wave of the given frequency.
+// Starts (or retunes) a continuous square wave of the given frequency; 0 Hz or less is
+// silence. The wave is 16-bit mono at 44.1 kHz in 10 ms buffers, so tones start, change and
+// stop within 10 ms of the call. After a second of silence the audio thread sleeps until
+// the next tone.
 void soundStartTone(int hertz);
 // Stops the wave; harmless when none is playing.
 void soundStopTone();

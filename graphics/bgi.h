@@ -1,5 +1,11 @@
 // A small BGI-style drawing layer: a 640x480 screen of the 16 VGA colours, drawn into a
 // framebuffer of palette indices and shown in a window when a display exists.
+//
+// Colours are palette indices 0-15 (higher bits are ignored). The background colour is the
+// index cleardevice fills with, so getpixel reads it back as that index. Calls other than
+// initgraph and closegraph made while graphics mode is closed draw nothing and leave
+// grNoInitGraph (-1) for graphresult. Text reaches the screen through the console (at the
+// text cursor, in 8x16 cells), not through these calls.
 #pragma once
 
 namespace brivel {
@@ -16,14 +22,16 @@ void setbkcolor(int colour);
 void cleardevice();
 // Colour of lines and outlines.
 void setcolor(int colour);
-// Fill pattern (1 = solid) and fill colour used by bar3d.
+// Fill pattern and fill colour used by bar3d: 0 fills with the background colour, any
+// other pattern fills solid in the fill colour (hatched patterns are not drawn as hatches).
 void setfillstyle(int pattern, int colour);
-// Filled bar from (left, top) to (right, bottom), outlined in the line colour, with a 3-D
-// side of the given depth and an optional top.
+// Filled bar from (left, top) to (right, bottom), both corners included, outlined in the
+// line colour, with a 3-D side of the given depth (rising at three quarters of it) and, when
+// topFlag is nonzero, a top.
 void bar3d(int left, int top, int right, int bottom, int depth, int topFlag);
 // Palette index of one pixel; 0 outside the screen.
 int getpixel(int x, int y);
-// Result of the last graphics operation (0 = success).
+// Result of the last graphics operation (0 = success), then reset to 0.
 int graphresult();
 
 }  // namespace bgi
