@@ -3,7 +3,9 @@
 // strtol, doubleToString against snprintf("%.16g") and std::to_chars with 16 digits.
 // The inputs are a mix of what a user types and what a program prints: short and long
 // numbers, signs, points and exponents. After the run a table gives each ratio
-// (ours / standard); 1.0 or less means no slower.
+// (ours / standard); 1.0 or less means no slower. On a busy machine take the medians of
+// interleaved repetitions, so that a change of load hits both sides alike:
+//   number_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include <charconv>
