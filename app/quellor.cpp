@@ -6,7 +6,6 @@
 
 #include "frame/console_platform.h"
 #include "frame/program_frame.h"
-#include "input/line_editor.h"
 #include "input/prompted_input.h"
 
 namespace brivel {
@@ -28,13 +27,12 @@ float storeAsFloat(long double value) {
   return static_cast<float>(value);
 }
 
-// An entry cancelled with Esc converts nothing: its 0 is no mass the user gave. An
-// energy too large for a float is said so in words instead of being printed as a number.
+// An entry cancelled with Esc reads as a mass of 0, as every cancelled number entry does.
+// An energy too large for a float is said so in words instead of being printed as a number.
 void convert() {
   std::ostream& out = consoleOut();
   out << "" << std::endl;
   const float mass = inputFloat(MASS_PROMPT);
-  if (entryAborted) return;
   const float energy = restEnergy(mass);
   if (std::isfinite(energy))
     out << static_cast<long double>(energy) << " Joules" << std::endl;

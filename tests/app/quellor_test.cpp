@@ -146,9 +146,9 @@ TEST_F(QuellorTest, MenuFaultsAreMarkedToTheLeft) {
                  spaces(20) + "[Missing a number]──┘", ""});
 }
 
-TEST_F(QuellorTest, EscAtTheMassPromptConvertsNothing) {
+TEST_F(QuellorTest, EscAtTheMassPromptCountsAsZeroAndAtTheMenuIsIgnored) {
   EXPECT_EQ(run("1\r12" + ESC + ESC), 0);
-  expectSession({MENU + "  1", "", "Mass =", MENU});
+  expectSession({MENU + "  1", "", "Mass =", "0 Joules", MENU});
   EXPECT_EQ(device().tones().size(), 1u);  // no error beep; only the final pause's tone
 }
 
