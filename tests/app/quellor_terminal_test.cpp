@@ -105,7 +105,7 @@ TEST_F(QuellorTerminalTest, EscAndEditingKeysBehaveAsOnThePc) {
   ASSERT_TRUE(session.waitForText("Joules\n" + MENU + "  1\n\nMass ="));
   session.sendText("55");
   session.sendKey("Escape");
-  ASSERT_TRUE(session.waitForText("Joules\n" + MENU + "  1\n\nMass =\n" + MENU));
+  ASSERT_TRUE(session.waitForText("Joules\n" + MENU + "  1\n\nMass =\n0 Joules\n" + MENU));
   enter(session, "3");
   ASSERT_TRUE(session.waitForText("Press any key..."));
   session.sendText(" ");
