@@ -315,6 +315,22 @@ int extendedKey(SDL_Keycode key) {
   }
 }
 
+int keypadKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_KP_7: return 71;
+    case SDLK_KP_8: return 72;
+    case SDLK_KP_9: return 73;
+    case SDLK_KP_4: return 75;
+    case SDLK_KP_6: return 77;
+    case SDLK_KP_1: return 79;
+    case SDLK_KP_2: return 80;
+    case SDLK_KP_3: return 81;
+    case SDLK_KP_0: return 82;
+    case SDLK_KP_PERIOD: return 83;
+    default: return 0;
+  }
+}
+
 // The PC code of a key press, or 0 when the key arrives as text (printable characters come
 // through SDL's text input, which applies the keyboard layout and Shift).
 int keyCode(const SDL_KeyboardEvent& event) {
@@ -329,6 +345,10 @@ int keyCode(const SDL_KeyboardEvent& event) {
     default: break;
   }
   if (int scan = extendedKey(key)) return kExtended + scan;
+  // With Num Lock off the keypad is the PC's second set of cursor keys; with it on, its
+  // digits arrive as text.
+  if (!(mods & KMOD_NUM))
+    if (int scan = keypadKey(key)) return kExtended + scan;
   // Ctrl with a letter gives the control code (Ctrl-C is 3), as on the PC; SDL sends no
   // text for these.
   if ((mods & KMOD_CTRL) && key >= SDLK_a && key <= SDLK_z) return static_cast<int>(key - SDLK_a) + 1;

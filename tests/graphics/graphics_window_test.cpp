@@ -241,14 +241,14 @@ TEST_F(GraphicsWindowTest, WindowShowsTheFramebufferPixelForPixel) {
 TEST_F(GraphicsWindowTest, KeysTypedInTheWindowReachTheKeyQueueAsPcCodes) {
   requireTool("xdotool");
   ASSERT_TRUE(xdotool("windowfocus --sync " + probe_.window()));
-  ASSERT_TRUE(xdotool("key --delay 20 a shift+b Return BackSpace Escape Tab F1 Left Delete ctrl+c"));
+  ASSERT_TRUE(xdotool("key --delay 20 a shift+b Return BackSpace Escape Tab F1 Left Delete KP_Left eacute ctrl+c"));
   std::vector<std::string> seen;
   ASSERT_TRUE(probe_.lines().waitFor("key 3", &seen));
   std::vector<std::string> keys;
   for (const std::string& line : seen)
     if (line.rfind("key ", 0) == 0) keys.push_back(line);
   EXPECT_EQ(keys, (std::vector<std::string>{"key 97", "key 66", "key 13", "key 8", "key 27", "key 9", "key 0",
-                                            "key 59", "key 0", "key 75", "key 0", "key 83", "key 3"}));
+                                            "key 59", "key 0", "key 75", "key 0", "key 83", "key 0", "key 75", "key 130", "key 3"}));
   ASSERT_TRUE(xdotool("key q"));
   EXPECT_TRUE(probe_.lines().waitFor("bye"));
   EXPECT_EQ(probe_.waitExit(), std::optional<int>(7));
