@@ -2,12 +2,27 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
+#include "frame/sound.h"
 #include "frame/stream_device.h"
 #include "frame/terminal_device.h"
 
 namespace brivel {
+namespace {
+
+// A return from main ends the process without exitProcess: the sound device is closed
+// on that way out too. (The terminal is restored by its own exit handler.)
+void closeSoundAtExit() { soundShutdown(); }
+
+}  // namespace
 
 std::unique_ptr<ConsoleDevice> createSystemConsoleDevice() {
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit(closeSoundAtExit);
+  }
   if (isatty(0) && isatty(1)) {
     auto terminal = std::make_unique<TerminalDevice>(0, 1);
     if (terminal->ready()) return terminal;
