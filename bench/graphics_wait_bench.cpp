@@ -1,0 +1,112 @@
+// CPU used by a program that waits for a key in graphics mode, with its window open on a
+// private Xvfb server: examples/graphics_demo, left alone at its key wait. The reported
+// time is the wall time watched; the counters give the CPU the program used in it and its
+// share of the wall time, against a program that only sleeps for the same time (the floor
+// of any waiting), measured in the same run. Target: well under 1% of the wall time.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "process_runner.h"
+
+namespace {
+
+using namespace brivel::bench;
+
+constexpr std::chrono::milliseconds kWatched{2000};
+constexpr std::chrono::milliseconds kSettle{1500};
+
+// Seconds the process has run on a CPU so far (from the scheduler's own account).
+double cpuSeconds(pid_t pid) {
+  std::ifstream stats("/proc/" + std::to_string(pid) + "/schedstat");
+  unsigned long long onCpuNs = 0;
+  stats >> onCpuNs;
+  return static_cast<double>(onCpuNs) / 1e9;
+}
+
+// An X server on a display it picks itself; its number, or an empty string.
+pid_t startXvfb(std::string& display) {
+  int ends[2];
+  if (pipe(ends) != 0) return -1;
+  pid_t server = fork();
+  if (server == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    std::string fd = std::to_string(ends[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ends[1]);
+  char number[16] = {};
+  ssize_t got = read(ends[0], number, sizeof number - 1);
+  close(ends[0]);
+  if (got <= 0) return -1;
+  display = std::string(":") + std::to_string(std::atoi(number));
+  return server;
+}
+
+void stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+// CPU seconds a started program uses over the watched time, after it settled; startup
+// gets what it used before (proof that it ran: start, window, first drawing).
+double cpuWhileWaiting(pid_t pid, double& startup) {
+  std::this_thread::sleep_for(kSettle);
+  double before = cpuSeconds(pid);
+  startup += before;
+  std::this_thread::sleep_for(kWatched);
+  return cpuSeconds(pid) - before;
+}
+
+void BM_GraphicsKeyWaitCpu(benchmark::State& state) {
+  const std::string demo = besideExecutable("../examples/graphics_demo");
+  if (!isExecutable(demo)) return state.SkipWithError("examples/graphics_demo is not built");
+  std::string display;
+  pid_t server = startXvfb(display);
+  if (server <= 0) return state.SkipWithError("Xvfb is not available");
+  setenv("DISPLAY", display.c_str(), 1);
+  double waitingTotal = 0, sleepingTotal = 0, startupTotal = 0;
+  for (auto _ : state) {
+    Child waiting = spawnOnPipes(demo);
+    Child sleeping = spawnOnPipes("sleep", -1, {"10"});
+    waitingTotal += cpuWhileWaiting(waiting.pid, startupTotal);
+    sleepingTotal += cpuSeconds(sleeping.pid);  // its whole life, settling included
+    state.SetIterationTime(std::chrono::duration<double>(kWatched).count());
+    stop(waiting.pid);
+    stop(sleeping.pid);
+    close(waiting.input);
+    close(waiting.output);
+    close(sleeping.input);
+    close(sleeping.output);
+  }
+  stop(server);
+  double runs = static_cast<double>(state.iterations());
+  double wall = std::chrono::duration<double>(kWatched).count();
+  state.counters["cpu_ms"] = waitingTotal / runs * 1e3;
+  state.counters["cpu_percent_of_wall"] = waitingTotal / runs / wall * 100.0;
+  state.counters["sleep_cpu_ms"] = sleepingTotal / runs * 1e3;
+  state.counters["startup_cpu_ms"] = startupTotal / runs * 1e3;
+}
+
+BENCHMARK(BM_GraphicsKeyWaitCpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
