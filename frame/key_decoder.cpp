@@ -34,6 +34,24 @@ constexpr ScanCodes kScanCodes[] = {
 static_assert(sizeof kScanCodes / sizeof kScanCodes[0] == kNone, "one row per key");
 
 constexpr int kShiftTabScanCode = 15;
+
+// The PC's Alt codes of the letters, digits, '-', '=', Backspace and Enter: terminals send
+// Alt plus a key as Esc followed by the key. 0 where the PC has none.
+int altScanCode(unsigned char byte) {
+  static constexpr unsigned char kLetters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+  if (byte >= 'a' && byte <= 'z') return kLetters[byte - 'a'];
+  if (byte >= 'A' && byte <= 'Z') return kLetters[byte - 'A'];
+  if (byte >= '1' && byte <= '9') return 120 + (byte - '1');
+  switch (byte) {
+    case '0': return 129;
+    case '-': return 130;
+    case '=': return 131;
+    case 0x7f: case 0x08: return 14;
+    case '\r': return 28;
+    default: return 0;
+  }
+}
 constexpr int kCtrlTwoScanCode = 3;
 
 // xterm's modifier parameter is 1 + a bit set: 1 Shift, 2 Alt, 4 Ctrl, 8 Meta. The PC
@@ -239,8 +257,11 @@ void KeyDecoder::escape(unsigned char byte) {
     state_ = State::Csi;
   } else if (byte == 'O') {
     state_ = State::Ss3;
+  } else if (int alt = altScanCode(byte)) {
+    reset();
+    pushExtended(alt);
   } else {
-    // The first Esc stood alone (Esc twice, or Alt plus a key).
+    // The first Esc stood alone (Esc twice, or Alt plus a key the PC has no code for).
     pushKey(kEsc);
     reset();
     ground(byte);

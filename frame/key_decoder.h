@@ -15,8 +15,10 @@
 //   for escapeTimeoutMs becomes 27. A sequence may arrive split over several reads as
 //   long as no gap between its bytes reaches that time. An incomplete sequence that times
 //   out is dropped, not typed: half a mouse report must never become keys.
-// - an Esc followed by a byte that starts no sequence (Alt plus a key, in most terminals)
-//   gives 27 and then that key.
+// - an Esc followed at once by a letter, a digit, '-', '=', Backspace or Enter is that key
+//   with Alt (terminals send Alt plus a key that way) and gives the PC's Alt code: Alt-X is
+//   0 + 45, Alt-1 is 0 + 120, Alt-Backspace 0 + 14, Alt-Enter 0 + 28. An Esc followed by
+//   any other byte that starts no sequence gives 27 and then that key.
 // - a control byte inside a sequence ends the sequence (dropped) and counts as typed, so
 //   Ctrl-C is never swallowed by a garbled report.
 // - decodes UTF-8 to the CP437 byte of the character; characters that code page 437 does

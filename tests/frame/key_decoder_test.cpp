@@ -117,8 +117,16 @@ TEST(KeyDecoder, EscapeAloneAndUnknownSequences) {
   const std::vector<Case> cases = {
       {"lone esc", "\x1b", {27}},
       {"esc twice", "\x1b\x1b", {27, 27}},
-      {"esc then a letter (alt-x)", "\x1bx", {27, 'x'}},
-      {"esc then enter", "\x1b\r", {27, 13}},
+      {"alt-x", "\x1bx", {0, 45}},
+      {"alt-shift-q", "\x1bQ", {0, 16}},
+      {"alt-m", "\x1bm", {0, 50}},
+      {"alt-1", "\x1b" "1", {0, 120}},
+      {"alt-0", "\x1b" "0", {0, 129}},
+      {"alt-minus and alt-equals", "\x1b-\x1b=", {0, 130, 0, 131}},
+      {"alt-backspace", "\x1b\x7f", {0, 14}},
+      {"alt-enter", "\x1b\r", {0, 28}},
+      {"esc then a key with no alt code", "\x1b;", {27, ';'}},
+      {"esc then ctrl-c", "\x1b\x03", {27, 3}},
       {"unknown final dropped", "\x1b[5z", {}},
       {"unknown tilde number dropped", "\x1b[99~", {}},
       {"bracketed paste marks dropped", "\x1b[200~hi\x1b[201~", {'h', 'i'}},
@@ -182,6 +190,9 @@ TEST(KeyDecoder, LoneEscNeedsTheTimeoutAndSplitSequencesJoin) {
   decoder.feed("\x1b", 300);
   decoder.feed("[D", 325);
   EXPECT_EQ(keysOf(decoder), (std::vector<int>{27, '[', 'D'}));
+  decoder.feed("\x1b", 400);
+  decoder.feed("x", 425);  // as late as the timeout: Esc, then x, not Alt-x
+  EXPECT_EQ(keysOf(decoder), (std::vector<int>{27, 'x'}));
 }
 
 TEST(KeyDecoder, SplitUtf8AndSplitMouseReport) {
