@@ -1,6 +1,7 @@
 // The program the window tests run under Xvfb: graphics mode in a real window with a known
 // picture, then it reports on stderr every key byte it reads ("key N") and every change of
-// the mouse ("mouse X Y BUTTONS"). 'q' ends it through quitProgram(7).
+// the mouse ("mouse X Y BUTTONS"). 'q' ends it through quitProgram(7), 'f' through
+// finishProgram(5), whose pause box is then answered in the window.
 //
 //   graphics_window_probe [framebuffer-dump-file]
 //
@@ -24,11 +25,9 @@ void drawPicture() {
   bgi::setcolor(14);
   bgi::setfillstyle(1, 1);
   bgi::bar3d(100, 100, 300, 200, 20, 1);
-  bgi::setcolor(15);
-  bgi::setfillstyle(1, 0);
-  bgi::bar3d(248, 382, 390, 400, 0, 0);
-  consoleMoveCursor(33, 25);
-  consoleOut() << "Press any key..." << std::flush;
+  bgi::setcolor(13);
+  bgi::setfillstyle(1, 2);
+  bgi::bar3d(200, 360, 440, 420, 0, 0);  // under the finish box, so it has to cover it
   consoleMoveCursor(1, 1);
   consoleOut() << "brivel \xC0\xC4\xD9" << std::flush;
 }
@@ -58,6 +57,10 @@ int main(int argc, char** argv) {
       if (key == 'q') {
         std::fprintf(stderr, "bye\n");
         quitProgram(7);
+      }
+      if (key == 'f') {
+        std::fprintf(stderr, "finishing\n");
+        finishProgram(5);
       }
     }
     MouseRegisters status;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/font8x16.h"
 #include "graphics/framebuffer.h"
 
 namespace brivel {
@@ -233,9 +234,45 @@ TEST_F(GraphicsWindowTest, WindowShowsTheFramebufferPixelForPixel) {
   std::size_t differing = 0;
   for (std::size_t i = 0; i < shot.size(); ++i) differing += shot[i] != expected[i];
   EXPECT_EQ(differing, 0u);
-  // The finish box's outline is white on the screen too.
-  std::size_t corner = (382 * SCREEN_WIDTH + 248) * 3;
-  EXPECT_EQ(shot.substr(corner, 3), std::string(3, '\xFF'));
+  // The picture's green bar is green on the screen too.
+  std::size_t inside = (390 * SCREEN_WIDTH + 300) * 3;
+  EXPECT_EQ(shot.substr(inside, 3), std::string("\x00\xAA\x00", 3));
+}
+
+// The finish in graphics mode: the box with its message on the window, answered by a key
+// typed in the window, then the window closes and the process ends with the code.
+TEST_F(GraphicsWindowTest, FinishBoxShowsInTheWindowAndAKeyThereAnswersIt) {
+  requireTool("xdotool");
+  requireTool("import");
+  ASSERT_TRUE(xdotool("windowfocus --sync " + probe_.window()));
+  ASSERT_TRUE(xdotool("key f"));
+  ASSERT_TRUE(probe_.lines().waitFor("finishing"));
+  // The box from (248, 382) to (390, 400): white outline, black inside, the message in
+  // light grey at pixels 256..383 x 384..399.
+  const std::string message = "Press any key...";
+  std::string expected;
+  for (int y = 382; y <= 400; ++y)
+    for (int x = 248; x <= 390; ++x) {
+      std::uint32_t rgb = 0x000000;
+      if (x == 248 || x == 390 || y == 382 || y == 400) rgb = 0xFFFFFF;
+      else if (x >= 256 && x <= 383 && y >= 384 && y <= 399 &&
+               (FONT_8X16[static_cast<unsigned char>(message[static_cast<std::size_t>((x - 256) / 8)])][y - 384] &
+                (0x80 >> ((x - 256) % 8))))
+        rgb = 0xAAAAAA;
+      expected += static_cast<char>(rgb >> 16);
+      expected += static_cast<char>(rgb >> 8);
+      expected += static_cast<char>(rgb);
+    }
+  std::string box;
+  auto deadline = Clock::now() + kDeadline;
+  while (Clock::now() < deadline && box != expected) {
+    box = capture("import -window " + probe_.window() + " -crop 143x19+248+382 -depth 8 rgb:- 2>/dev/null")
+              .value_or("");
+    if (box != expected) poll(nullptr, 0, 100);
+  }
+  EXPECT_TRUE(box == expected) << "the finish box on the window differs from the expected pixels";
+  ASSERT_TRUE(xdotool("key x"));
+  EXPECT_EQ(probe_.waitExit(), std::optional<int>(5));
 }
 
 TEST_F(GraphicsWindowTest, KeysTypedInTheWindowReachTheKeyQueueAsPcCodes) {
