@@ -138,8 +138,8 @@ std::int16_t consoleKeyWaiting() {
 
 std::int16_t consoleGetKey() {
   ConsoleDevice& device = consoleDevice();
-  device.flush();
   ConsoleOverlay* overlay = overlaySlot();
+  // Each device sends its pending output before it blocks for a key.
   if (!overlay) return static_cast<std::int16_t>(device.getKey());
   // Window and terminal both type: wait for whichever has a key first.
   for (;;) {

@@ -156,7 +156,9 @@ bool StreamDevice::keyWaiting() {
 }
 
 int StreamDevice::getKey() {
-  flush();
+  // Output goes out before a read that may block; while the script's keys are already
+  // read in, it keeps collecting, so a long script is not one write per key.
+  if (keys_.empty()) flush();
   while (keys_.empty() && !ended_) readInput(true);
   if (keys_.empty()) exitProcess(consoleEndOfInputExitCode());
   int key = keys_.front();
