@@ -1,8 +1,10 @@
 #include "frame/sdl_module.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace brivel {
 namespace {
@@ -15,6 +17,23 @@ namespace {
 #ifndef BRIVEL_SDL_MODULE_INSTALL_PATH
 #define BRIVEL_SDL_MODULE_INSTALL_PATH ""
 #endif
+#ifndef BRIVEL_SDL_MODULE_RELATIVE_PATH
+#define BRIVEL_SDL_MODULE_RELATIVE_PATH ""
+#endif
+
+// The module as installed beside the program: <prefix>/bin/program finds
+// <prefix>/lib/brivel/libbrivel_sdl.so, wherever the prefix was moved to.
+std::string besideProgram() {
+  if (*BRIVEL_SDL_MODULE_RELATIVE_PATH == '\0') return {};
+  char self[4096];
+  ssize_t size = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (size <= 0) return {};
+  std::string path(self, static_cast<std::size_t>(size));
+  std::size_t binary = path.rfind('/');
+  std::size_t folder = binary == std::string::npos || binary == 0 ? std::string::npos : path.rfind('/', binary - 1);
+  if (folder == std::string::npos) return {};
+  return path.substr(0, folder + 1) + BRIVEL_SDL_MODULE_RELATIVE_PATH;
+}
 
 const BrivelSdlApi* loadFrom(const char* path) {
   if (path == nullptr || *path == '\0') return nullptr;
@@ -33,7 +52,8 @@ const BrivelSdlApi* loadFrom(const char* path) {
 }
 
 const BrivelSdlApi* loadModule() {
-  const char* candidates[] = {std::getenv("BRIVEL_SDL_MODULE"), BRIVEL_SDL_MODULE_BUILD_PATH,
+  const std::string beside = besideProgram();
+  const char* candidates[] = {std::getenv("BRIVEL_SDL_MODULE"), BRIVEL_SDL_MODULE_BUILD_PATH, beside.c_str(),
                               BRIVEL_SDL_MODULE_INSTALL_PATH};
   for (const char* path : candidates)
     if (const BrivelSdlApi* api = loadFrom(path)) return api;

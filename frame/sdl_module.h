@@ -1,8 +1,9 @@
 // Loads the SDL-backed module (libbrivel_sdl.so) on first use.
 //
 // Where it is looked for, in order: the file named by the environment variable
-// BRIVEL_SDL_MODULE, the module of the build tree the program was built in, and the
-// installed module under <libdir>/brivel. A module that is missing, fails to load or
+// BRIVEL_SDL_MODULE, the module of the build tree the program was built in, lib/brivel
+// beside the program's own folder (<prefix>/bin/program -> <prefix>/lib/brivel, so a moved
+// installation still finds it), and the installed module under <libdir>/brivel. A module that is missing, fails to load or
 // answers another interface version is skipped; when none loads, sound is silent and
 // graphics draw into the framebuffer alone.
 #pragma once
