@@ -90,7 +90,9 @@ struct Sound {
   bool closing = false;
 };
 
-Sound sound;
+// Never destroyed: at exit the audio thread may still be asleep on the condition variable,
+// and destroying one that a thread waits on blocks for ever.
+Sound& sound = *new Sound;
 
 void sleepUntilTone() {
   std::unique_lock<std::mutex> lock(sound.idleLock);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,7 +68,8 @@ std::vector<std::int16_t> readSamples(const std::string& path) {
 void sleepFor(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 // Runs body in a child process with its stderr (and stdout) captured; returns the child's
-// exit status and fills output.
+// exit status and fills output. A child that has not ended within 20 s is killed and
+// reported as -2.
 int inChild(const std::function<int()>& body, std::string& output) {
   int ends[2];
   if (pipe(ends) != 0) return -1;
@@ -80,11 +83,28 @@ int inChild(const std::function<int()>& body, std::string& output) {
     _exit(body());
   }
   close(ends[1]);
+  int status = 0;
+  bool ended = false;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    pollfd readable{ends[0], POLLIN, 0};
+    if (poll(&readable, 1, 50) > 0) {
+      char chunk[512];
+      ssize_t got = read(ends[0], chunk, sizeof chunk);
+      if (got > 0) output.append(chunk, static_cast<std::size_t>(got));
+    }
+    ended = waitpid(child, &status, WNOHANG) == child;
+  }
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    close(ends[0]);
+    return -2;
+  }
+  // What the child wrote last; its end of the pipe is closed now, so this ends.
   char chunk[512];
   for (ssize_t got; (got = read(ends[0], chunk, sizeof chunk)) > 0;) output.append(chunk, static_cast<std::size_t>(got));
   close(ends[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -110,6 +130,25 @@ TEST(SoundTest, NothingIsLoadedBeforeTheFirstTone) {
       output);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(output, "");
+}
+
+// A program that beeped and then ends by returning from main, with the audio thread asleep
+// after the silence, still ends: static destruction must not wait for that thread.
+TEST(SoundTest, ProcessEndsNormallyWhileTheAudioThreadSleeps) {
+  SKIP_IF_SDL_ALREADY_LOADED();
+  std::string output;
+  int status = inChild(
+      [] {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        soundStartTone(1000);
+        sleepFor(50);
+        soundStopTone();
+        sleepFor(1500);
+        std::exit(0);  // the way out of a return from main: atexit handlers, destructors
+        return 1;
+      },
+      output);
+  EXPECT_EQ(status, 0);
 }
 
 TEST(SoundTest, NoSoundDeviceIsSilentAndPrintsNothing) {
