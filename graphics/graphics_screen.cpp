@@ -8,7 +8,9 @@ namespace brivel {
 GraphicsScreen::GraphicsScreen() : console_(*this) {}
 
 GraphicsScreen& graphicsScreen() {
-  static GraphicsScreen screen;
+  // Never destroyed: a program that ends without leaving graphics mode still has the
+  // overlay installed while the exit handlers run.
+  static GraphicsScreen& screen = *new GraphicsScreen;
   return screen;
 }
 
