@@ -106,6 +106,17 @@ void quitOnKeyOrMouse() {
   if (pollMouse() != 0) quit();
 }
 
+// One check of delayOrQuit: quits on the selected key (or event); returns the key read.
+std::int16_t checkOrQuit(std::int16_t selector) {
+  if (selector < 0) {
+    quitOnKeyOrMouse();
+    return 0;
+  }
+  std::int16_t c = readKey();
+  if (selector > 0 ? c == selector : c != 0) quit();
+  return c;
+}
+
 // The key or mouse test at one check point of a timed wait.
 struct CheckPoint {
   std::int16_t key;
@@ -255,19 +266,14 @@ std::int16_t delayOrQuit(std::int16_t key, std::int16_t ms) {
   const std::int16_t slices = static_cast<std::int16_t>(ms / WAIT_SLICE_MS);
   const std::int64_t start = consoleNowMs();
   std::int64_t checkAt = start;
-  std::int16_t last = 0;
-  for (std::int16_t i = 0; i <= slices; ++i) {
-    if (i > 0) {
-      checkAt += WAIT_SLICE_MS;
-      waitUntil(checkAt);
-    }
-    if (key < 0) {
-      quitOnKeyOrMouse();
-    } else {
-      last = readKey();
-      if (key > 0 ? last == key : last != 0) quit();
-    }
+  // A check before each slice, and one more after the last: a time below 50 ms (zero and
+  // negative ones included) still looks once.
+  for (std::int16_t i = 0; i < slices; ++i) {
+    checkOrQuit(key);
+    checkAt += WAIT_SLICE_MS;
+    waitUntil(checkAt);
   }
+  const std::int16_t last = checkOrQuit(key);
   // The remainder comes last, with no check after it.
   if (ms > 0) waitUntil(start + ms);
   return key > 0 ? last : 0;

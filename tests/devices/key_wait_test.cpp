@@ -166,6 +166,9 @@ TEST_F(KeyWaitTest, DelayOrQuitChecksFromTheStartAndWaitsTheRemainderLast) {
       {0, 120, -1, std::nullopt, 120, 0}, {0, 0, 0, 0, 0, 0},
       {0, -5, -1, std::nullopt, 0, 0},    {-1, 120, 60, 0, 100, 0},
       {-1, 120, 110, std::nullopt, 120, 1},
+      // A time of -50 ms or less still looks once, without waiting.
+      {0, -50, 0, 0, 0, 0},               {0, -120, 0, 0, 0, 0},
+      {-1, -32768, 0, 0, 0, 0},           {0, -120, -1, std::nullopt, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.key << ", " << c.ms << " ms, key at " << c.keyAt);
@@ -184,6 +187,9 @@ TEST_F(KeyWaitTest, DelayOrQuitWithAKeyReturnsTheKeyOfTheLastCheck) {
   device().pressKey('B', 10);   // dropped at the check at 50
   device().pressKey('C', 100);  // read at the last check, returned
   EXPECT_EQ(delayOrQuit(65, 120), 'C');
+  EXPECT_EQ(now(), 120);
+  device().pressKey('D', 120);
+  EXPECT_EQ(delayOrQuit(65, -100), 'D');  // looked once, at once
   EXPECT_EQ(now(), 120);
   device().pressKey('A', 160);
   EXPECT_EQ(runUntilExit([] { delayOrQuit(65, 120); }), 0);
