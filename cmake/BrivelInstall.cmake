@@ -22,6 +22,7 @@ set(BRIVEL_INTERNAL_HEADERS
   frame/graphics_window.h
   frame/key_decoder.h
   frame/mouse_driver_model.h
+  frame/posix_io.h
   frame/scripted_device.h
   frame/sdl_module.h
   frame/sdl_module_api.h

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "frame/cp437.h"
+#include "frame/posix_io.h"
 #include "frame/sound.h"
 
 namespace brivel {
@@ -25,23 +26,6 @@ StreamDevice* activeDevice = nullptr;
 
 void flushAtExit() {
   if (activeDevice) activeDevice->flush();
-}
-
-void writeAllTo(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd out{fd, POLLOUT, 0};
-      poll(&out, 1, -1);
-    } else {
-      return;  // the reader is gone; the output has nowhere to go
-    }
-  }
 }
 
 std::int64_t monotonicMs() {

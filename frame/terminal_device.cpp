@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "frame/cp437.h"
+#include "frame/posix_io.h"
 #include "frame/sound.h"
 #include "frame/terminal_restore.h"
 
@@ -26,23 +27,6 @@ constexpr std::int64_t kLateCursorReportMs = 2000;
 
 std::string cursorTo(int column, int row) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-}
-
-void writeAllTo(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd out{fd, POLLOUT, 0};
-      poll(&out, 1, -1);
-    } else {
-      return;  // the terminal is gone; the input side notices and ends the process
-    }
-  }
 }
 
 }  // namespace
@@ -103,6 +87,7 @@ void TerminalDevice::emit(unsigned char byte) {
 
 void TerminalDevice::flush() {
   if (pending_.empty()) return;
+  // A terminal that is gone takes no output; the input side notices and ends the process.
   writeAllTo(output_, pending_);
   pending_.clear();
 }
