@@ -15,8 +15,11 @@ namespace {
 
 constexpr std::int16_t PAUSE_TONE_HZ = 1000;
 constexpr std::int16_t PAUSE_TONE_MS = 250;
+constexpr std::int32_t RELEASE_POLL_MS = 10;
 
 // Polls the mouse until no button is held, blocking in the platform between two polls.
+// A key typed meanwhile stays unread until the flush after the release, and a waiting key
+// ends every wait for input at once: while one waits, a short sleep stands in for it.
 void waitForButtonRelease() {
   for (;;) {
     std::int16_t x = 0;
@@ -24,7 +27,10 @@ void waitForButtonRelease() {
     std::int16_t buttons = 0;
     getMouseStatus(x, y, buttons);
     if (buttons == 0) break;
-    consoleWaitForInput(-1);
+    if (consoleKeyWaiting() != 0)
+      sleepMs(RELEASE_POLL_MS);
+    else
+      consoleWaitForInput(-1);
   }
 }
 

@@ -152,6 +152,23 @@ TEST_F(ProgramFrameTest, AButtonHeldAtTheEndIsWaitedForBeforeAnythingIsShown) {
   EXPECT_FALSE(device().mouseTracking());
 }
 
+// A key typed while a button is held ends every wait for input at once, and keys are
+// dropped only after the release: the wait must still not turn into a busy loop.
+TEST_F(ProgramFrameTest, AKeyTypedWhileAButtonIsHeldDoesNotEndTheWaitForTheRelease) {
+  device().attachMouse();
+  startProgram();
+  device().moveMouse(0, 0, 1, 0);
+  device().pressKey('a', 50);
+  device().moveMouse(0, 0, 0, 400);
+  device().pressKey('k', 1000);
+  EXPECT_EQ(runUntilExit([] { finishProgram(); }), 0);
+  ASSERT_EQ(device().tones().size(), 1u);
+  EXPECT_GE(device().tones()[0].startMs, 400);
+  EXPECT_LT(device().tones()[0].startMs, 450);
+  EXPECT_EQ(now(), 1000);  // the key typed during the hold did not answer the pause
+  EXPECT_EQ(device().keysLeft(), 0u);
+}
+
 TEST_F(ProgramFrameTest, ANegativeCodeOrNoMouseAtStartDoesNotWaitForTheRelease) {
   device().attachMouse();
   device().moveMouse(0, 0, 2, 0);  // held for ever
