@@ -67,6 +67,24 @@ std::vector<std::int16_t> readSamples(const std::string& path) {
 
 void sleepFor(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
+// Plays through SDL's disk audio driver into a scratch file and gives back the samples it
+// recorded. The device is closed first, since one opened earlier in this process would
+// not be the disk driver, and closed after play, so that the file is complete.
+void recordOnDiskDriver(const std::function<void()>& play, std::vector<std::int16_t>& samples) {
+  soundShutdown();
+  char path[] = "/tmp/brivel_sound_XXXXXX";
+  int file = mkstemp(path);
+  ASSERT_GE(file, 0);
+  close(file);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", path, 1);
+  play();
+  soundShutdown();
+  unsetenv("SDL_AUDIODRIVER");
+  samples = readSamples(path);
+  std::remove(path);
+}
+
 // Runs body in a child process with its stderr (and stdout) captured; returns the child's
 // exit status and fills output. A child that has not ended within 20 s is killed and
 // reported as -2.
@@ -173,25 +191,19 @@ TEST(SoundTest, NoSoundDeviceIsSilentAndPrintsNothing) {
 }
 
 TEST(SoundTest, ErrorBeepOnTheDiskDriverHasItsFrequenciesAndDurations) {
-  soundShutdown();  // a device opened earlier in this process would not be the disk driver
-  char path[] = "/tmp/brivel_sound_XXXXXX";
-  int file = mkstemp(path);
-  ASSERT_GE(file, 0);
-  close(file);
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", path, 1);
-  soundStartTone(440);
-  sleepFor(200);
-  soundStopTone();
-  sleepFor(100);
-  soundStartTone(280);
-  sleepFor(300);
-  soundStopTone();
-  sleepFor(30);
-  soundShutdown();
-  unsetenv("SDL_AUDIODRIVER");
-  std::vector<std::int16_t> samples = readSamples(path);
-  std::remove(path);
+  std::vector<std::int16_t> samples;
+  recordOnDiskDriver(
+      [] {
+        soundStartTone(440);
+        sleepFor(200);
+        soundStopTone();
+        sleepFor(100);
+        soundStartTone(280);
+        sleepFor(300);
+        soundStopTone();
+        sleepFor(30);
+      },
+      samples);
   if (!sdlModuleLoaded()) FAIL() << "the SDL module did not load";
 
   std::vector<Stretch> tones = stretchesOf(samples);
@@ -208,23 +220,17 @@ TEST(SoundTest, ErrorBeepOnTheDiskDriverHasItsFrequenciesAndDurations) {
 }
 
 TEST(SoundTest, RetuningChangesTheFrequencyWithoutAGap) {
-  soundShutdown();
-  char path[] = "/tmp/brivel_sound_XXXXXX";
-  int file = mkstemp(path);
-  ASSERT_GE(file, 0);
-  close(file);
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", path, 1);
-  soundStartTone(1000);
-  sleepFor(150);
-  soundStartTone(500);
-  sleepFor(150);
-  soundStopTone();
-  sleepFor(30);
-  soundShutdown();
-  unsetenv("SDL_AUDIODRIVER");
-  std::vector<std::int16_t> samples = readSamples(path);
-  std::remove(path);
+  std::vector<std::int16_t> samples;
+  recordOnDiskDriver(
+      [] {
+        soundStartTone(1000);
+        sleepFor(150);
+        soundStartTone(500);
+        sleepFor(150);
+        soundStopTone();
+        sleepFor(30);
+      },
+      samples);
 
   std::vector<Stretch> tones = stretchesOf(samples);
   ASSERT_EQ(tones.size(), 1u);
@@ -242,25 +248,19 @@ TEST(SoundTest, RetuningChangesTheFrequencyWithoutAGap) {
 // After a second of silence the audio thread sleeps until the next tone: that tone must
 // still play, and closing the device while the thread sleeps must not hang.
 TEST(SoundTest, ToneAfterALongSilenceStillPlaysAndClosingWhileIdleReturns) {
-  soundShutdown();
-  char path[] = "/tmp/brivel_sound_XXXXXX";
-  int file = mkstemp(path);
-  ASSERT_GE(file, 0);
-  close(file);
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", path, 1);
-  soundStartTone(600);
-  sleepFor(100);
-  soundStopTone();
-  sleepFor(1500);
-  soundStartTone(900);
-  sleepFor(100);
-  soundStopTone();
-  sleepFor(1500);
-  soundShutdown();
-  unsetenv("SDL_AUDIODRIVER");
-  std::vector<std::int16_t> samples = readSamples(path);
-  std::remove(path);
+  std::vector<std::int16_t> samples;
+  recordOnDiskDriver(
+      [] {
+        soundStartTone(600);
+        sleepFor(100);
+        soundStopTone();
+        sleepFor(1500);
+        soundStartTone(900);
+        sleepFor(100);
+        soundStopTone();
+        sleepFor(1500);
+      },
+      samples);
 
   std::vector<Stretch> tones = stretchesOf(samples);
   ASSERT_EQ(tones.size(), 2u);
