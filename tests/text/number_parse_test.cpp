@@ -4,22 +4,18 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "text/reading_arithmetic.h"
+#include "testing/double_bits.h"
 
 namespace brivel {
 namespace {
 
-std::uint64_t bitsOf(double x) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
+using testing::bitsOf;
 
 TEST(StringToDouble, ReadsTheGrammarAndStopsWhereItEnds) {
   const struct {

@@ -12,15 +12,12 @@
 #include "input/number_validation.h"
 #include "text/number_format.h"
 #include "text/number_parse.h"
+#include "testing/double_bits.h"
 
 namespace brivel {
 namespace {
 
-std::uint64_t bitsOf(double x) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
+using testing::bitsOf;
 
 // Texts of the grammar: spaces, a sign, digits with spaces among them, a point, an
 // exponent with its own spaces and sign; now and then a piece left out, doubled or
