@@ -14,7 +14,7 @@ namespace {
 const char* const TITLE = "Quellor for Metric";
 const char* const MENU_PROMPT = "1.Convert/2.Credits and Notes/3. Quit  ";
 const char* const MASS_PROMPT = "Mass =  ";
-const char* const AUTHOR_CREDIT = "Quellor, written for the brivel library in 2026.";
+const char* const AUTHOR_CREDIT = "Quellor by the brivel maintainers, 2026.";
 const char* const ACCURACY_NOTE = "Accuracy is closest in Metric version.";
 const char* const ENERGY_OUT_OF_RANGE = "Energy out of range: its size exceeds 3.402823e+38 Joules";
 

@@ -116,7 +116,7 @@ TEST_F(QuellorTest, OtherMenuNumbersBringTheMenuBackWithNothingInBetween) {
 TEST_F(QuellorTest, CreditsTwiceEachAfterAnEmptyLine) {
   EXPECT_EQ(run("2\r2\r"), 0);
   const std::vector<std::string> credits = {
-      "", "Quellor, written for the brivel library in 2026.", "Accuracy is closest in Metric version."};
+      "", "Quellor by the brivel maintainers, 2026.", "Accuracy is closest in Metric version."};
   std::vector<std::string> dialogue = {MENU + "  2"};
   dialogue.insert(dialogue.end(), credits.begin(), credits.end());
   dialogue.push_back(MENU + "  2");
