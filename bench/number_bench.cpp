@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "input/number_validation.h"
 #include "text/number_format.h"
 #include "text/number_parse.h"
@@ -142,38 +142,19 @@ const Pairing kPairings[] = {
     {"doubleToString", "to_chars 16 digits"},
 };
 
-// The console report as usual, then the table of ratios from the same run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // With --benchmark_repetitions the median of the repetitions counts.
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && medians_.count(run.run_name.function_name) == 0) {
-        times_[run.run_name.function_name] = run.GetAdjustedCPUTime();
-      } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        times_[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        medians_[run.run_name.function_name] = true;
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
+// The table of ratios from the same run.
+void printRatios(const brivel::bench::KeepingReporter& reporter) {
+  std::printf("\n%-18s %-20s %12s %12s %8s\n", "ours", "standard", "ours ns", "std ns", "ratio");
+  for (const Pairing& p : kPairings) {
+    const auto* ours = reporter.result(p.ours);
+    const auto* standard = reporter.result(p.standard);
+    if (!ours || !standard) continue;
+    std::printf("%-18s %-20s %12.1f %12.1f %8.2f\n", p.ours, p.standard, ours->cpuTime, standard->cpuTime,
+                ours->cpuTime / standard->cpuTime);
   }
-
-  void printRatios() const {
-    std::printf("\n%-18s %-20s %12s %12s %8s\n", "ours", "standard", "ours ns", "std ns", "ratio");
-    for (const Pairing& p : kPairings) {
-      const auto ours = times_.find(p.ours), standard = times_.find(p.standard);
-      if (ours == times_.end() || standard == times_.end()) continue;
-      std::printf("%-18s %-20s %12.1f %12.1f %8.2f\n", p.ours, p.standard, ours->second, standard->second,
-                  ours->second / standard->second);
-    }
-    std::printf("(times are per mix: %zu real texts, %zu integer texts, %zu doubles)\n", kRealTexts.size(),
-                kIntegerTexts.size(), kDoubles.size());
-  }
-
- private:
-  std::map<std::string, double> times_;
-  std::map<std::string, bool> medians_;
-};
+  std::printf("(times are per mix: %zu real texts, %zu integer texts, %zu doubles)\n", kRealTexts.size(),
+              kIntegerTexts.size(), kDoubles.size());
+}
 
 }  // namespace
 
@@ -186,11 +167,5 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("doubleToString", doubleToStringMix);
   benchmark::RegisterBenchmark("snprintf %.16g", snprintfMix);
   benchmark::RegisterBenchmark("to_chars 16 digits", toCharsMix);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios();
-  benchmark::Shutdown();
-  return 0;
+  return brivel::bench::runAndPrintTable(argc, argv, printRatios);
 }

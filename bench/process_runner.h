@@ -20,12 +20,17 @@
 
 namespace brivel::bench {
 
-// A path next to this executable's folder: "../app/quellor" from build/bench/.
-inline std::string besideExecutable(const std::string& relative) {
+// The path of this executable, or "" when the system does not say.
+inline std::string executablePath() {
   char self[4096];
   ssize_t size = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (size <= 0) return relative;
-  std::string path(self, static_cast<std::size_t>(size));
+  return size > 0 ? std::string(self, static_cast<std::size_t>(size)) : std::string();
+}
+
+// A path next to this executable's folder: "../app/quellor" from build/bench/.
+inline std::string besideExecutable(const std::string& relative) {
+  const std::string path = executablePath();
+  if (path.empty()) return relative;
   return path.substr(0, path.rfind('/') + 1) + relative;
 }
 

@@ -15,72 +15,47 @@
 #include <cstring>
 #include <string>
 
+#include "bench_support.h"
 #include "frame/sdl_module.h"
 #include "frame/sound.h"
+#include "process_runner.h"
 
 extern char** environ;
 
 namespace {
 
+using brivel::bench::executablePath;
+using brivel::bench::secondsSince;
+using brivel::bench::timeAgainstBaseline;
+
 constexpr const char* kPlainChild = "--child-plain";
 constexpr const char* kModuleChild = "--child-module";
 constexpr const char* kToneChild = "--child-tone";
 
-std::string selfPath() {
-  char path[4096];
-  ssize_t size = readlink("/proc/self/exe", path, sizeof path - 1);
-  return size > 0 ? std::string(path, static_cast<std::size_t>(size)) : std::string();
-}
-
 // Seconds from spawning the child until it has exited; -1 when it failed.
 double runChild(const char* mode) {
-  static const std::string self = selfPath();
+  static const std::string self = executablePath();
   char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(mode), nullptr};
   auto began = std::chrono::steady_clock::now();
   pid_t child = -1;
   if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
   int status = 0;
   waitpid(child, &status, 0);
-  auto ended = std::chrono::steady_clock::now();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::chrono::duration<double>(ended - began).count() : -1;
+  const double seconds = secondsSince(began);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
 void BM_ProcessStartWithModuleLoaded(benchmark::State& state) {
-  double plainTotal = 0, loadedTotal = 0;
-  for (auto _ : state) {
-    double plain = runChild(kPlainChild);
-    double loaded = runChild(kModuleChild);
-    if (plain < 0 || loaded < 0) {
-      state.SkipWithError("a child process failed (is libbrivel_sdl.so built?)");
-      return;
-    }
-    state.SetIterationTime(loaded);
-    plainTotal += plain;
-    loadedTotal += loaded;
-  }
-  double runs = static_cast<double>(state.iterations());
-  state.counters["without_module_ms"] = plainTotal / runs * 1e3;
-  state.counters["with_module_ms"] = loadedTotal / runs * 1e3;
-  state.counters["ratio"] = loadedTotal / plainTotal;
+  timeAgainstBaseline(
+      state, "with_module_ms", [] { return runChild(kModuleChild); },
+      "without_module_ms", [] { return runChild(kPlainChild); },
+      "a child process failed (is libbrivel_sdl.so built?)");
 }
 
 void BM_ProcessStartWithFirstTone(benchmark::State& state) {
-  double plainTotal = 0, toneTotal = 0;
-  for (auto _ : state) {
-    double plain = runChild(kPlainChild);
-    double tone = runChild(kToneChild);
-    if (plain < 0 || tone < 0) {
-      state.SkipWithError("a child process failed");
-      return;
-    }
-    state.SetIterationTime(tone);
-    plainTotal += plain;
-    toneTotal += tone;
-  }
-  double runs = static_cast<double>(state.iterations());
-  state.counters["without_module_ms"] = plainTotal / runs * 1e3;
-  state.counters["first_tone_ms"] = toneTotal / runs * 1e3;
-  state.counters["ratio"] = toneTotal / plainTotal;
+  timeAgainstBaseline(
+      state, "first_tone_ms", [] { return runChild(kToneChild); },
+      "without_module_ms", [] { return runChild(kPlainChild); }, "a child process failed");
 }
 
 BENCHMARK(BM_ProcessStartWithModuleLoaded)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);

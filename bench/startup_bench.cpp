@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench_support.h"
 #include "process_runner.h"
 
 namespace {
@@ -43,9 +44,9 @@ double secondsUntil(Child (*start)(const std::string&), const std::string& path,
   Child child = start(path);
   std::string seen;
   bool shown = child.pid > 0 && readUntil(child, marker, seen);
-  const auto ended = std::chrono::steady_clock::now();
+  const double seconds = secondsSince(began);
   if (child.pid > 0) finish(child);
-  return shown ? std::chrono::duration<double>(ended - began).count() : -1;
+  return shown ? seconds : -1;
 }
 
 Child startOnPipes(const std::string& path) { return spawnOnPipes(path); }
@@ -56,23 +57,10 @@ void measure(benchmark::State& state, Child (*start)(const std::string&)) {
     state.SkipWithError("quellor or the C++ compiler for the minimal program is missing");
     return;
   }
-  double quellorTotal = 0;
-  double baselineTotal = 0;
-  for (auto _ : state) {
-    double baseline = secondsUntil(start, p.oneLine, ONE_LINE_MARKER);
-    double quellor = secondsUntil(start, p.quellor, FIRST_PROMPT);
-    if (baseline < 0 || quellor < 0) {
-      state.SkipWithError("a program did not show its text");
-      return;
-    }
-    state.SetIterationTime(quellor);
-    quellorTotal += quellor;
-    baselineTotal += baseline;
-  }
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["quellor_ms"] = quellorTotal / runs * 1e3;
-  state.counters["one_line_ms"] = baselineTotal / runs * 1e3;
-  state.counters["ratio"] = quellorTotal / baselineTotal;
+  timeAgainstBaseline(
+      state, "quellor_ms", [&] { return secondsUntil(start, p.quellor, FIRST_PROMPT); },
+      "one_line_ms", [&] { return secondsUntil(start, p.oneLine, ONE_LINE_MARKER); },
+      "a program did not show its text");
 }
 
 // Standard input and output on pipes: the stream device.

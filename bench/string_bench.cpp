@@ -6,11 +6,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "text/string.h"
 #include "text/string_utils.h"
 
@@ -277,42 +277,18 @@ const Task kTasks[] = {
      }},
 };
 
-// Keeps the CPU time per iteration of every plain run, so the pairs can be compared at
-// the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-      const auto allocs = run.counters.find("allocs/op");
-      if (allocs != run.counters.end()) allocs_[run.benchmark_name()] = allocs->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
+// The table of ratios and heap blocks from the same run.
+void printRatios(const brivel::bench::KeepingReporter& reporter) {
+  std::printf("\n%-28s %12s %12s %8s %14s\n", "task", "String ns", "std ns", "ratio",
+              "allocs String/std");
+  for (const Task& task : kTasks) {
+    const auto* mine = reporter.result(std::string(task.name) + "/String");
+    const auto* theirs = reporter.result(std::string(task.name) + "/std::string");
+    if (!mine || !theirs || theirs->cpuTime <= 0) continue;
+    std::printf("%-28s %12.1f %12.1f %8.2f %8.1f/%.1f\n", task.name, mine->cpuTime, theirs->cpuTime,
+                mine->cpuTime / theirs->cpuTime, mine->counter("allocs/op"), theirs->counter("allocs/op"));
   }
-
-  void printRatios() const {
-    std::printf("\n%-28s %12s %12s %8s %14s\n", "task", "String ns", "std ns", "ratio",
-                "allocs String/std");
-    for (const Task& task : kTasks) {
-      const auto mine = times_.find(std::string(task.name) + "/String");
-      const auto theirs = times_.find(std::string(task.name) + "/std::string");
-      if (mine == times_.end() || theirs == times_.end() || theirs->second <= 0) continue;
-      std::printf("%-28s %12.1f %12.1f %8.2f %8.1f/%.1f\n", task.name, mine->second,
-                  theirs->second, mine->second / theirs->second, allocsOf(mine->first),
-                  allocsOf(theirs->first));
-    }
-  }
-
- private:
-  double allocsOf(const std::string& name) const {
-    const auto found = allocs_.find(name);
-    return found == allocs_.end() ? 0.0 : found->second;
-  }
-
-  std::map<std::string, double> times_;
-  std::map<std::string, double> allocs_;
-};
+}
 
 }  // namespace
 
@@ -321,11 +297,5 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string(task.name) + "/String").c_str(), task.brivel);
     benchmark::RegisterBenchmark((std::string(task.name) + "/std::string").c_str(), task.standard);
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios();
-  benchmark::Shutdown();
-  return 0;
+  return brivel::bench::runAndPrintTable(argc, argv, printRatios);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "process_runner.h"
 
 namespace {
@@ -66,9 +67,9 @@ double secondsToRun(const std::string& path, const std::string& inputFile,
   std::string output;
   readUntil(child, "\x01never\x01", output, std::chrono::seconds(120));
   int status = finish(child);
-  const auto ended = std::chrono::steady_clock::now();
+  const double seconds = secondsSince(began);
   if (status != 0 || countOf(output, " Joules\n") != MASS_COUNT) return -1;
-  return std::chrono::duration<double>(ended - began).count();
+  return seconds;
 }
 
 // awk reads the masses file itself, started directly (no shell), one energy a line.
@@ -82,24 +83,10 @@ void BM_MassesPipedThroughQuellor(benchmark::State& state) {
     state.SkipWithError("quellor is missing");
     return;
   }
-  double quellorTotal = 0;
-  double awkTotal = 0;
-  for (auto _ : state) {
-    double awk = secondsForAwk(in);
-    double quellor = secondsToRun(in.quellor, in.script);
-    if (awk < 0 || quellor < 0) {
-      state.SkipWithError("a program did not print one energy per mass");
-      return;
-    }
-    state.SetIterationTime(quellor);
-    quellorTotal += quellor;
-    awkTotal += awk;
-  }
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["quellor_ms"] = quellorTotal / runs * 1e3;
-  state.counters["awk_ms"] = awkTotal / runs * 1e3;
-  state.counters["ratio"] = quellorTotal / awkTotal;
-  state.counters["masses_per_s"] = MASS_COUNT / (quellorTotal / runs);
+  double quellorSeconds = timeAgainstBaseline(
+      state, "quellor_ms", [&] { return secondsToRun(in.quellor, in.script); },
+      "awk_ms", [&] { return secondsForAwk(in); }, "a program did not print one energy per mass");
+  if (quellorSeconds > 0) state.counters["masses_per_s"] = MASS_COUNT / quellorSeconds;
 }
 
 BENCHMARK(BM_MassesPipedThroughQuellor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
