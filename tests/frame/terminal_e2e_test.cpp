@@ -93,23 +93,21 @@ TEST_F(TerminalEndToEnd, CrashesRestoreTheTerminal) {
   auto crashed = [](std::optional<int> status, int signalNumber) {
     return status == 128 + signalNumber || status == 1;
   };
-  {
+  const struct {
+    int signalNumber;
+    bool (*crash)(TmuxSession&);
+  } crashes[] = {
+      {SIGABRT, [](TmuxSession& session) { session.sendText("#"); return true; }},  // abort()
+      {SIGSEGV, [](TmuxSession& session) { return session.signalProgram(SIGSEGV); }},
+  };
+  for (const auto& c : crashes) {
     TmuxSession session({kProbe, "keys"});
     ASSERT_TRUE(session.started());
     ASSERT_TRUE(session.waitForText("ready"));
     ASSERT_TRUE(session.waitForTtySettings(session.ttySettingsBefore(), false));
-    session.sendText("#");  // abort()
-    EXPECT_PRED2(crashed, session.waitForExit(), SIGABRT);
-    EXPECT_EQ(session.ttySettingsAfter(), session.ttySettingsBefore());
-  }
-  {
-    TmuxSession session({kProbe, "keys"});
-    ASSERT_TRUE(session.started());
-    ASSERT_TRUE(session.waitForText("ready"));
-    ASSERT_TRUE(session.waitForTtySettings(session.ttySettingsBefore(), false));
-    ASSERT_TRUE(session.signalProgram(SIGSEGV));
-    EXPECT_PRED2(crashed, session.waitForExit(), SIGSEGV);
-    EXPECT_EQ(session.ttySettingsAfter(), session.ttySettingsBefore());
+    ASSERT_TRUE(c.crash(session));
+    EXPECT_PRED2(crashed, session.waitForExit(), c.signalNumber);
+    EXPECT_EQ(session.ttySettingsAfter(), session.ttySettingsBefore()) << strsignal(c.signalNumber);
   }
 }
 
