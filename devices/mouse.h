@@ -6,17 +6,28 @@
 
 namespace brivel {
 
+// 1 when the last detectMouse found a mouse driver, else 0.
 extern std::int16_t mousePresent;
+// 1 while the library believes the mouse cursor is hidden.
 extern std::int16_t mouseCursorHidden;
 
+// Resets the mouse driver; 1 when one answered (also kept in mousePresent), else 0.
 std::int16_t detectMouse();
+// Shows the mouse cursor, when a mouse is present.
 void showMouse();
+// Hides the mouse cursor, when a mouse is present.
 void hideMouse();
+// Hides the mouse cursor when the library believes it is shown.
 void hideMouseIfShown();
+// The mouse position and button mask (all 0 without a mouse).
 void getMouseStatus(std::int16_t& x, std::int16_t& y, std::int16_t& buttons);
+// Moves the mouse cursor to (x, y), when a mouse is present.
 void setMousePosition(const std::int16_t& x, const std::int16_t& y);
+// Moves the mouse cursor to (x, y), passing extra in BX, when a mouse is present.
 void setMousePosition(const std::int16_t& x, const std::int16_t& y, const std::int16_t& extra);
+// Calls a mouse driver function; m2, m3 and m4 are its registers, in or out by function.
 void mouseCall(const std::int16_t& function, std::int16_t& m2, std::int16_t& m3, std::int16_t& m4);
+// Writes "Mouse error" on its own line and ends the program through finishProgram (0).
 [[noreturn]] void mouseError();
 
 }  // namespace brivel

@@ -18,13 +18,18 @@ namespace brivel {
 // is in place; writing to std::cout directly works too once any platform call was made.
 std::ostream& consoleOut();
 
+// Moves the cursor to a column and row (1-based).
 void consoleMoveCursor(std::int16_t column, std::int16_t row);
+// The cursor column, 1-based.
 std::int16_t consoleColumn();
+// The cursor row, 1-based.
 std::int16_t consoleRow();
 // Every new row the cursor moved to since the start, scrolled or not: a wrap on the bottom
 // row leaves consoleRow unchanged but still counts here.
 std::int64_t consoleLineCount();
+// Clears from the cursor to the end of its row.
 void consoleClearLineEnd();
+// Clears the text screen.
 void consoleClearScreen();
 
 // Nonzero when a key byte is waiting; never waits, consumes nothing.
@@ -40,8 +45,11 @@ void consoleWaitForInput(std::int32_t timeoutMs);
 // device): discarding waiting keys must then discard nothing.
 bool consoleKeysAreTypedAhead();
 
+// Starts a continuous square wave of the given frequency.
 void speakerOn(std::int16_t hertz);
+// Stops the square wave.
 void speakerOff();
+// Waits the given milliseconds on the platform clock.
 void sleepMs(std::int32_t milliseconds);
 // Milliseconds on the platform's clock (monotonic; virtual on the scripted device).
 std::int64_t consoleNowMs();
@@ -62,11 +70,16 @@ int consoleEndOfInputExitCode();
 // 11 (motion counters) and 26 (sensitivity); any other function leaves the registers as
 // they are.
 struct MouseRegisters {
+  // AX: the function number in, the main result out.
   std::uint16_t ax = 0;
+  // BX: buttons, counts or a first argument.
   std::uint16_t bx = 0;
+  // CX: an x coordinate or a second argument.
   std::uint16_t cx = 0;
+  // DX: a y coordinate or a third argument.
   std::uint16_t dx = 0;
 };
+// One call of the platform's mouse driver; the registers hold its answer afterwards.
 void consoleMouseInterrupt(MouseRegisters& registers);
 
 // Mouse reporting by the terminal is switched on while at least one tracking request is

@@ -24,8 +24,10 @@
 
 namespace brivel {
 
+// The largest precision formatLongDouble writes; larger ones count as this.
 constexpr int MAX_LONG_DOUBLE_PRECISION = 100;
 
+// The value in the form described above, with the given precision.
 std::string formatLongDouble(long double value, int precision = 6);
 
 // Makes the stream's long double insertion use formatLongDouble, with the stream's

@@ -9,13 +9,21 @@ namespace brivel {
 // What the mouse detection answered at start; read only by cleanUpForExit.
 extern std::int16_t mouseAtStart;
 
+// The first call of a program: detects the mouse and discards keys typed ahead.
 void startProgram();
+// Ends the program in order: clean-up, "Press any key...", a beep, a key; status 0.
 [[noreturn]] void finishProgram();
+// Ends the program in order: clean-up, "Press any key...", a beep, a key; status code.
 [[noreturn]] void finishProgram(std::int16_t code);
+// Ends the program at once, after the clean-up, with exit status 0.
 [[noreturn]] void quitProgram();
+// Ends the program at once, after the clean-up, with the given exit status.
 [[noreturn]] void quitProgram(std::int16_t code);
+// Drops every key waiting.
 void flushKeys();
+// The clean-up of both ends: speaker off, mouse released (code >= 0), keys dropped.
 void cleanUpForExit(std::int16_t code);
+// Shows "Press any key...", beeps 1000 Hz for 250 ms, waits for a key and returns its byte.
 std::int16_t finishPause();
 
 }  // namespace brivel

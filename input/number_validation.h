@@ -37,15 +37,20 @@
 
 namespace brivel {
 
+// The status code of an entry with nothing in it.
 constexpr std::int16_t ENTRY_EMPTY = static_cast<std::int16_t>(0x8000);
 
 // The digit at index: 0..9 for '0'..'9'; -1 outside the text or above '9'; the character
 // code minus 48 below '0' (bytes 128..255 count as negative codes). Test only the sign.
 std::int16_t digitValue(String text, std::int16_t index);
 
+// Checks text as an integer: code 0 and the value, or the code of its first fault.
 void validateInteger(const String& text, std::int32_t& value, std::int16_t& code);
+// As the 32-bit validateInteger, keeping the low 16 bits of the value.
 void validateInteger(const String& text, std::int16_t& value, std::int16_t& code);
+// Checks text as a real number: code 0 and the value, or the code of its first fault.
 void validateReal(const String& text, double& value, std::int16_t& code);
+// As the double validateReal, rounding the value to float.
 void validateReal(const String& text, float& value, std::int16_t& code);
 
 }  // namespace brivel

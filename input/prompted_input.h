@@ -23,25 +23,43 @@ namespace brivel {
 // The first screen column at which the marker is drawn to the left of the faulty character.
 constexpr std::int16_t MARKER_SWITCH_COLUMN = 40;
 
+// Reads a line of text, with no prompt.
 String inputString();
+// Prints the prompt and reads a line of text.
 String inputString(String prompt);
 
+// Reads a 16-bit integer, asking again until it is valid; no prompt.
 std::int16_t inputInt();
+// Prints the prompt and reads a 16-bit integer, asking again until it is valid.
 std::int16_t inputInt(String prompt);
+// Reads a 32-bit integer, asking again until it is valid; no prompt.
 std::int32_t inputLong();
+// Prints the prompt and reads a 32-bit integer, asking again until it is valid.
 std::int32_t inputLong(String prompt);
+// Reads a real number as float, asking again until it is valid; no prompt.
 float inputFloat();
+// Prints the prompt and reads a real number as float, asking again until it is valid.
 float inputFloat(String prompt);
+// Reads a real number as double, asking again until it is valid; no prompt.
 double inputDouble();
+// Prints the prompt and reads a real number as double, asking again until it is valid.
 double inputDouble(String prompt);
 
+// Second name of inputInt.
 std::int16_t getInt();
+// Second name of inputInt.
 std::int16_t getInt(String prompt);
+// Second name of inputLong.
 std::int32_t getLong();
+// Second name of inputLong.
 std::int32_t getLong(String prompt);
+// Second name of inputFloat.
 float getFloat();
+// Second name of inputFloat.
 float getFloat(String prompt);
+// Second name of inputDouble.
 double getDouble();
+// Second name of inputDouble.
 double getDouble(String prompt);
 
 // Marks a rejected entry on the row below it, while a 440 Hz tone sounds: a corner under

@@ -17,20 +17,35 @@
 
 namespace brivel {
 
+// sin(x), x in radians.
 double sine(double x);
+// cos(x), x in radians.
 double cosine(double x);
+// tan(x), x in radians.
 double tangent(double x);
+// sinh(x).
 double hypSine(double x);
+// cosh(x).
 double hypCosine(double x);
+// tanh(x).
 double hypTangent(double x);
+// asin(x), in radians.
 double arcSine(double x);
+// acos(x), in radians.
 double arcCosine(double x);
+// atan(x), in radians.
 double arcTangent(double x);
+// atan2(y, x): the angle of the point (x, y), in radians.
 double arcTangent2(double y, double x);
+// log(x), the natural logarithm.
 double naturalLog(double x);
+// log10(x).
 double commonLog(double x);
+// exp(x).
 double exponential(double x);
+// sqrt(x).
 double squareRoot(double x);
+// pow(x, y): x to the power y.
 double power(double x, double y);
 
 // The remainder of a / b truncated toward zero, moved into 0..|b|-1 when a is negative.

@@ -29,7 +29,9 @@
 
 namespace brivel {
 
+// The most digits doubleToString writes.
 constexpr std::int16_t DOUBLE_DIGITS = 16;
+// The most digits floatToString writes.
 constexpr std::int16_t FLOAT_DIGITS = 8;
 
 // s with 'a'..'z' made upper case (toUpper) or 'A'..'Z' lower case (toLower); every other
@@ -42,9 +44,13 @@ String toLower(String s);
 String intToString(std::int16_t value);
 String longToString(std::int32_t value);
 
+// x in the number format with FLOAT_DIGITS digits.
 String floatToString(float x);
+// x in the number format with n digits (1..8).
 String floatToString(float x, std::int16_t n);
+// x in the number format with DOUBLE_DIGITS digits.
 String doubleToString(double x);
+// x in the number format with n digits (1..16).
 String doubleToString(double x, std::int16_t n);
 
 // '$' and the amount rounded to cents, half a cent rounding up on the stored double, with
@@ -52,11 +58,17 @@ String doubleToString(double x, std::int16_t n);
 // (2.675 is stored just below the half cent), moneyString(-0.001) is '-$0.00'.
 String moneyString(double x);
 
+// Second name of intToString.
 String toString(std::int16_t value);
+// Second name of longToString.
 String toString(std::int32_t value);
+// Second name of floatToString.
 String toString(float x);
+// Second name of doubleToString.
 String toString(double x);
+// Second name of floatToString with a digit count.
 String toString(float x, std::int16_t n);
+// Second name of doubleToString with a digit count.
 String toString(double x, std::int16_t n);
 
 // The digit generators, exact: computed from the binary value of x, rounded to nearest

@@ -35,14 +35,22 @@
 
 namespace brivel {
 
+// The integer at the start of s, as atol reads it, in its low 16 bits.
 std::int16_t stringToInt(String s);
+// The integer at the start of s, as atol reads it.
 std::int32_t stringToLong(String s);
+// The real number s holds, read as far as it goes, rounded to float.
 float stringToFloat(String s);
+// The real number s holds, read as far as it goes.
 double stringToDouble(String s);
 
+// Second name of stringToInt.
 std::int16_t toInt(String s);
+// Second name of stringToLong.
 std::int32_t toLong(String s);
+// Second name of stringToFloat.
 float toFloat(String s);
+// Second name of stringToDouble.
 double toDouble(String s);
 
 // The digit at pos: 0..9 for '0'..'9'; -1 outside the text or above '9'; the character

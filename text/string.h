@@ -22,14 +22,21 @@
 
 namespace brivel {
 
+// The most characters a joined text holds.
 constexpr std::int16_t MAX_JOINED_LENGTH = 256;
+// The most characters a cut piece holds.
 constexpr std::int16_t MAX_SPAN_LENGTH = 257;
 
+// The library's text: 8-bit characters in a heap buffer of its own, copied deeply.
 class String {
  public:
+  // The empty text.
   String();
+  // A copy of a zero-terminated text.
   String(const char* text);  // NOLINT(google-explicit-constructor): texts convert freely
+  // A deep copy.
   String(const String& other);
+  // Releases the buffer.
   ~String();
 
   // The characters, for reading. Valid until this String gets a longer text or dies.
@@ -38,7 +45,9 @@ class String {
   // next join or span: copy it at once.
   const char* spanChars(std::int16_t from, std::int16_t to) const;
 
+  // This text followed by right, at most MAX_JOINED_LENGTH characters.
   String operator+(const char* right) const;
+  // This text followed by right, at most MAX_JOINED_LENGTH characters.
   String operator+(String right) const;
 
   // Assignment yields nothing and cannot be chained; it reuses the buffer when the new
@@ -46,7 +55,9 @@ class String {
   void operator=(const char* source);
   void operator=(String source);
 
+  // 1 when both texts are equal byte for byte, else 0.
   std::int16_t operator==(const char* other) const;
+  // 1 when both texts are equal byte for byte, else 0.
   std::int16_t operator==(String other) const;
   // 0 when equal, else the first differing byte of this text minus the other's (both
   // as 0..255; the terminator counts as 0).
@@ -73,6 +84,7 @@ class String {
   String(const char* source, std::size_t length);
 };
 
+// Writes the characters of s to the stream.
 std::ostream& operator<<(std::ostream& out, String s);
 
 }  // namespace brivel
