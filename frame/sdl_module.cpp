@@ -51,9 +51,11 @@ const BrivelSdlApi* loadFrom(const char* path) {
   return api;
 }
 
+// An installed program takes the module installed with it before the build tree's, which
+// the installed library still names and which may be older or newer than the installation.
 const BrivelSdlApi* loadModule() {
   const std::string beside = besideProgram();
-  const char* candidates[] = {std::getenv("BRIVEL_SDL_MODULE"), BRIVEL_SDL_MODULE_BUILD_PATH, beside.c_str(),
+  const char* candidates[] = {std::getenv("BRIVEL_SDL_MODULE"), beside.c_str(), BRIVEL_SDL_MODULE_BUILD_PATH,
                               BRIVEL_SDL_MODULE_INSTALL_PATH};
   for (const char* path : candidates)
     if (const BrivelSdlApi* api = loadFrom(path)) return api;
