@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/double_bits.h"
+
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -143,11 +144,7 @@ const std::vector<RealCase> kRealCases = {
     {"1\xff", 2, 0},
 };
 
-std::uint64_t bitsOf(double x) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
+using testing::bitsOf;
 
 TEST(ValidateReal, CodesAndValuesOfTheTable) {
   for (const RealCase& c : kRealCases) {
