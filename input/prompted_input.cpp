@@ -9,7 +9,6 @@
 #include "frame/console_platform.h"
 #include "input/line_editor.h"
 #include "input/number_validation.h"
-#include "text/reading_arithmetic.h"
 
 namespace brivel {
 namespace {
@@ -34,7 +33,7 @@ Value askNumber(const String& prompt) {
     if (entryAborted) return Value{0};
     Value value{0};
     std::int16_t code = 0;
-    if constexpr (std::is_same_v<Value, double>)
+    if constexpr (std::is_floating_point_v<Value>)
       validateReal(line, value, code);
     else
       validateInteger(line, value, code);
@@ -82,19 +81,17 @@ String inputString(String prompt) {
 std::int32_t inputLong() { return inputLong(String()); }
 std::int32_t inputLong(String prompt) { return askNumber<std::int32_t>(prompt); }
 
-// The low 16 bits, two's complement, as the 16-bit integers of the library wrap.
+// The validator's 16-bit form keeps the low 16 bits of the 32-bit integer typed.
 std::int16_t inputInt() { return inputInt(String()); }
-std::int16_t inputInt(String prompt) {
-  auto bits = static_cast<std::uint16_t>(static_cast<std::uint32_t>(inputLong(prompt)));
-  return static_cast<std::int16_t>(bits);
-}
+std::int16_t inputInt(String prompt) { return askNumber<std::int16_t>(prompt); }
 
 double inputDouble() { return inputDouble(String()); }
 double inputDouble(String prompt) { return askNumber<double>(prompt); }
 
-// IEEE rounding to float: values beyond its range become infinities of their sign.
+// The validator's float form rounds as IEEE does: values beyond its range become
+// infinities of their sign.
 float inputFloat() { return inputFloat(String()); }
-float inputFloat(String prompt) { return reading::roundToFloat(inputDouble(prompt)); }
+float inputFloat(String prompt) { return askNumber<float>(prompt); }
 
 std::int16_t getInt() { return inputInt(); }
 std::int16_t getInt(String prompt) { return inputInt(prompt); }
