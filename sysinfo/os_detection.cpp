@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/posix_io.h"
 #include "sysinfo/os_detection_detail.h"
 
 extern char** environ;
@@ -79,14 +80,7 @@ std::string firstNonEmptyLine(std::FILE* file) {
 void writeResultFile(const std::string& path, const std::string& line) {
   int fd = open(path.c_str(), CREATE_FLAGS | O_CLOEXEC, CREATE_MODE);
   if (fd < 0) return;
-  std::string text = line + '\n';
-  std::size_t written = 0;
-  while (written < text.size()) {
-    ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
+  writeAllTo(fd, line + '\n');
   close(fd);
 }
 
