@@ -47,7 +47,6 @@ class TerminalDevice : public ConsoleDevice {
   ~TerminalDevice() override;
 
   bool ready() const { return ready_; }
-  const MouseDriverModel& mouse() const { return mouse_; }
   int columns() const { return cursor_.columns(); }
   int rows() const { return cursor_.rows(); }
 
