@@ -108,13 +108,12 @@ void quitOnKeyOrMouse() {
 
 // One check of delayOrQuit: quits on the selected key (or event); returns the key read.
 std::int16_t checkOrQuit(std::int16_t selector) {
-  if (selector < 0) {
+  if (selector > 0) return quitIfKey(selector);
+  if (selector < 0)
     quitOnKeyOrMouse();
-    return 0;
-  }
-  std::int16_t c = readKey();
-  if (selector > 0 ? c == selector : c != 0) quit();
-  return c;
+  else if (readKey() != 0)
+    quit();
+  return 0;
 }
 
 // The key or mouse test at one check point of a timed wait.
@@ -185,7 +184,6 @@ std::int16_t quitIfKey() { return quitIfKey(0); }
 
 std::int16_t quitIfKey(std::int16_t key) {
   if (key > 0) {
-    if (consoleKeyWaiting() == 0) return 0;
     std::int16_t c = readKey();
     if (c == key) quit();
     return c;
@@ -241,13 +239,8 @@ void waitKeyThenQuit() { waitKeyThenQuit(0); }
 void waitKeyThenQuit(const std::int16_t& key) {
   const std::int16_t selector = key;
   if (selector > 0) {
-    for (;;) {
-      if (consoleKeyWaiting() != 0) {
-        if (checkKey(selector) != 0) quit();
-        continue;
-      }
-      waitForInput();
-    }
+    waitKey(selector);
+    quit();
   }
   if (selector == 0) {
     // The key is left for the finish to discard.
