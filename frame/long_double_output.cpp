@@ -127,16 +127,22 @@ BinaryValue binaryValueOf(long double magnitude) {
   return {static_cast<std::uint64_t>(std::ldexp(fraction, 64)), exponent - 64};
 }
 
-// The value rounded half up to a multiple of 10^unit, as that multiple:
-// floor(x / 10^unit + 1/2) = floor((floor(2x / 10^unit) + 1) / 2), where
-// 2x / 10^unit = mantissa * 2^(exponent + 1 - unit) * 5^(-unit).
-std::string roundedDigits(BinaryValue value, int unit) {
+// floor(x * 2^doublings / 10^unit), where that is
+// mantissa * 2^(exponent + doublings - unit) * 5^(-unit).
+BigInteger scaledDown(BinaryValue value, int doublings, int unit) {
   BigInteger number(value.mantissa);
-  int twos = value.exponent + 1 - unit;
+  int twos = value.exponent + doublings - unit;
   if (unit < 0) multiplyByPowerOfFive(number, -unit);
   if (twos > 0) number.shiftLeft(twos);
   if (twos < 0) number.shiftRight(-twos);
   if (unit > 0) divideByPowerOfFive(number, unit);
+  return number;
+}
+
+// The value rounded half up to a multiple of 10^unit, as that multiple:
+// floor(x / 10^unit + 1/2) = floor((floor(2x / 10^unit) + 1) / 2).
+std::string roundedDigits(BinaryValue value, int unit) {
+  BigInteger number = scaledDown(value, 1, unit);
   number.addOne();
   number.shiftRight(1);
   return number.decimal();
@@ -147,13 +153,8 @@ std::string roundedDigits(BinaryValue value, int unit) {
 int decimalExponent(BinaryValue value, long double magnitude) {
   int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
   for (;;) {
-    BigInteger whole(value.mantissa);
-    int twos = value.exponent - exponent;  // floor(x / 10^exponent), at least 1 when right
-    if (exponent < 0) multiplyByPowerOfFive(whole, -exponent);
-    if (twos > 0) whole.shiftLeft(twos);
-    if (twos < 0) whole.shiftRight(-twos);
-    if (exponent > 0) divideByPowerOfFive(whole, exponent);
-    std::string digits = whole.decimal();
+    // floor(x / 10^exponent) has exactly one digit, not 0, when the exponent is right.
+    std::string digits = scaledDown(value, 0, exponent).decimal();
     if (digits == "0") {
       --exponent;
     } else if (digits.size() > 1) {
@@ -192,8 +193,8 @@ std::string scientificForm(BinaryValue value, int exponent, int precision) {
   return text + (exponent < 0 ? "e-" : "e+") + power;
 }
 
+// The form of a magnitude; NaN never comes here, formatLongDouble answers it first.
 std::string magnitudeForm(long double magnitude, int precision) {
-  if (std::isnan(magnitude)) return "nan";
   if (std::isinf(magnitude)) return "inf";
   if (magnitude == 0) return "0";
   BinaryValue value = binaryValueOf(magnitude);
