@@ -192,9 +192,10 @@ void TerminalDevice::waitForInput(std::int32_t timeoutMs, int extraDescriptor) {
     if (deadline >= 0 && now >= deadline) return;
     std::int64_t wait = deadline < 0 ? -1 : deadline - now;
     // A pending Esc or partial sequence is settled when its time is due.
-    std::int64_t settle = decoder_.deadline();
-    if (settle >= 0) wait = wait < 0 ? std::max<std::int64_t>(0, settle - now) + 1
-                                     : std::min(wait, std::max<std::int64_t>(0, settle - now) + 1);
+    if (std::int64_t settle = decoder_.deadline(); settle >= 0) {
+      std::int64_t untilSettled = std::max<std::int64_t>(0, settle - now) + 1;
+      wait = wait < 0 ? untilSettled : std::min(wait, untilSettled);
+    }
     waitMs = static_cast<int>(std::min<std::int64_t>(wait, 24 * 60 * 60 * 1000));
   }
 }
