@@ -446,10 +446,11 @@ String signedCount(bool negative, u64 magnitude) {
   return t.done();
 }
 
-String convertedCase(String s, char from, char to, int shift) {
+// Reads the caller's characters in place: a String parameter here would be one more copy.
+String convertedCase(const char* source, char from, char to, int shift) {
   char text[MAX_JOINED_LENGTH + 1];
   int length = 0;
-  for (const char* c = s.chars(); *c != '\0' && length < MAX_JOINED_LENGTH; ++c) {
+  for (const char* c = source; *c != '\0' && length < MAX_JOINED_LENGTH; ++c) {
     text[length++] = static_cast<char>(*c >= from && *c <= to ? *c + shift : *c);
   }
   text[length] = '\0';
@@ -485,8 +486,8 @@ String moneyText(double x, const char* prefix) {
 
 }  // namespace
 
-String toUpper(String s) { return convertedCase(s, 'a', 'z', -32); }
-String toLower(String s) { return convertedCase(s, 'A', 'Z', 32); }
+String toUpper(String s) { return convertedCase(s.chars(), 'a', 'z', -32); }
+String toLower(String s) { return convertedCase(s.chars(), 'A', 'Z', 32); }
 
 String intToString(std::int16_t value) { return longToString(value); }
 
