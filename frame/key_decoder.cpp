@@ -143,8 +143,7 @@ void KeyDecoder::expire(std::int64_t nowMs) {
   if (state_ == State::MouseTail) {
     if (nowMs < tailUntilMs_) return;
     // No report ending came: the digits were typed after all.
-    for (char c : pending_) pushKey(static_cast<unsigned char>(c));
-    return reset();
+    return typeMouseTail();
   }
   if (state_ == State::Ground || nowMs - lastByteMs_ < escapeTimeoutMs_) return;
   if (state_ == State::Escape) pushKey(kEsc);
@@ -170,11 +169,14 @@ void KeyDecoder::mouseTail(unsigned char byte) {
   } else if (byte == 'M' || byte == 'm') {
     reset();
   } else {
-    std::string held = pending_;
-    reset();
-    for (char c : held) pushKey(static_cast<unsigned char>(c));
+    typeMouseTail();
     ground(byte);
   }
+}
+
+void KeyDecoder::typeMouseTail() {
+  for (char c : pending_) pushKey(static_cast<unsigned char>(c));
+  reset();
 }
 
 int KeyDecoder::takeKey() {

@@ -102,6 +102,8 @@ class KeyDecoder {
   void abandon(unsigned char byte);
   void mouseTail(unsigned char byte);
   void startMouseTail(std::int64_t nowMs);
+  // The digits held as the rest of a broken mouse report were typed: they become keys.
+  void typeMouseTail();
   void pushKey(int byte);
   void pushExtended(int scanCode);
   void reset() { state_ = State::Ground; pending_.clear(); }
