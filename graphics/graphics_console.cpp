@@ -7,14 +7,13 @@
 
 #include <cstdint>
 
+#include "devices/key_wait.h"
 #include "frame/cp437.h"
 #include "frame/program_frame.h"
 #include "graphics/graphics_screen.h"
 
 namespace brivel {
 namespace {
-
-constexpr int kExtendedKey = 256;
 
 // Decodes one UTF-8 character at text; returns its code point and advances text, or
 // returns -1 for a malformed sequence (skipping one byte).
@@ -113,9 +112,9 @@ bool GraphicsConsole::mouseInterrupt(MouseRegisters& registers) {
 void GraphicsConsole::takeEvent(const WindowEvent& event) {
   switch (event.type) {
     case WindowEvent::KEY:
-      if (event.key >= kExtendedKey) {
+      if (event.key >= EXTENDED_KEY_OFFSET) {
         keys_.push_back(0);
-        keys_.push_back(static_cast<unsigned char>(event.key - kExtendedKey));
+        keys_.push_back(static_cast<unsigned char>(event.key - EXTENDED_KEY_OFFSET));
       } else if (event.key > 0) {
         keys_.push_back(static_cast<unsigned char>(event.key));
       }
