@@ -9,31 +9,19 @@ namespace {
 
 constexpr int kPositionLimit = 32767;
 
-// Whether position lies inside the text; only the text up to it is measured, so a short
-// piece of a long text stays cheap.
-bool insideText(const String& s, int position) {
-  return position >= 0 && strnlen(s.chars(), static_cast<std::size_t>(position) + 1) >
-                              static_cast<std::size_t>(position);
-}
-
-// The piece from..to (to already at most 32767) as its own String.
-String piece(const String& s, int from, int to) {
-  return String(s.spanChars(static_cast<std::int16_t>(from), static_cast<std::int16_t>(to)));
-}
-
 }  // namespace
 
+// spanChars already answers every position outside the text (from < 0, from at or past
+// the end, to < from) with the empty text, measuring only the text up to `from`.
 String substring(String s, std::int16_t from, std::int16_t to) {
-  if (to < from || !insideText(s, from)) return String("");
-  return piece(s, from, to);
+  return String(s.spanChars(from, to));
 }
 
 String substringFrom(String s, std::int16_t pos) {
-  if (!insideText(s, pos)) return String("");
   // The span stops at the terminator and copies at most 257 characters, so asking for
   // 256 positions more is "to the end"; positions stop at the 16-bit limit.
   const int last = pos + (MAX_SPAN_LENGTH - 1);
-  return piece(s, pos, last > kPositionLimit ? kPositionLimit : last);
+  return String(s.spanChars(pos, static_cast<std::int16_t>(last > kPositionLimit ? kPositionLimit : last)));
 }
 
 std::int16_t length(String s) {
