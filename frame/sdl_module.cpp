@@ -9,7 +9,7 @@
 namespace brivel {
 namespace {
 
-// The build defines both paths; a build without them (a bare compile of the library)
+// The build defines these three paths; a build without them (a bare compile of the library)
 // still finds the module through the environment.
 #ifndef BRIVEL_SDL_MODULE_BUILD_PATH
 #define BRIVEL_SDL_MODULE_BUILD_PATH ""
