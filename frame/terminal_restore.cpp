@@ -63,6 +63,19 @@ void enterRawModeAgain() {
   if (mouseWanted) writeText(kMouseOn);
 }
 
+void install(int signalNumber, void (*handler)(int), bool unlessIgnored) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  struct sigaction previous;
+  sigaction(signalNumber, nullptr, &previous);
+  // A signal the parent told us to ignore (nohup) stays ignored.
+  if (unlessIgnored && previous.sa_handler == SIG_IGN) return;
+  sigaction(signalNumber, &action, nullptr);
+}
+
 void onTermination(int signalNumber) {
   leaveRawMode();
   signal(signalNumber, SIG_DFL);
@@ -89,12 +102,7 @@ void onStop(int) {
   sigaddset(&unblock, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
   raise(SIGTSTP);  // the process stops here until SIGCONT
-  struct sigaction again;
-  std::memset(&again, 0, sizeof again);
-  again.sa_handler = onStop;
-  sigemptyset(&again.sa_mask);
-  again.sa_flags = SA_RESTART;
-  sigaction(SIGTSTP, &again, nullptr);
+  install(SIGTSTP, onStop, false);
   enterRawModeAgain();
   errno = saved;
 }
@@ -112,19 +120,6 @@ void onResize(int) {
     // The pipe is full: a resize is already waiting to be read.
   }
   errno = saved;
-}
-
-void install(int signalNumber, void (*handler)(int), bool unlessIgnored) {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  struct sigaction previous;
-  sigaction(signalNumber, nullptr, &previous);
-  // A signal the parent told us to ignore (nohup) stays ignored.
-  if (unlessIgnored && previous.sa_handler == SIG_IGN) return;
-  sigaction(signalNumber, &action, nullptr);
 }
 
 void restoreAtExit() { terminalRestore(); }
