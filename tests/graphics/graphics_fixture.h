@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdlib>
-#include <string>
 
 #include "graphics/bgi.h"
 #include "graphics/framebuffer.h"
@@ -23,18 +22,6 @@ class HeadlessGraphicsTest : public ScriptedConsoleTest {
     closeGraphics();
     graphicsActive = 0;
     ScriptedConsoleTest::TearDown();
-  }
-
-  // The screen as text, one character a pixel: '.' for colour 0, else the hex digit.
-  static std::string pixels(int left, int top, int right, int bottom) {
-    std::string picture;
-    for (int y = top; y <= bottom; ++y) {
-      for (int x = left; x <= right; ++x) picture += "0123456789ABCDEF"[bgi::getpixel(x, y)];
-      picture += '\n';
-    }
-    for (char& c : picture)
-      if (c == '0') c = '.';
-    return picture;
   }
 
   // How many pixels of the rectangle (both corners included) have the colour.
