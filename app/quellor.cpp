@@ -1,12 +1,12 @@
 #include "app/quellor.h"
 
-#include <cfloat>
 #include <cmath>
 #include <ostream>
 
 #include "frame/console_platform.h"
 #include "frame/program_frame.h"
 #include "input/prompted_input.h"
+#include "text/reading_arithmetic.h"
 
 namespace brivel {
 namespace {
@@ -17,15 +17,6 @@ const char* const MASS_PROMPT = "Mass =  ";
 const char* const AUTHOR_CREDIT = "Quellor by the brivel maintainers, 2026.";
 const char* const ACCURACY_NOTE = "Accuracy is closest in Metric version.";
 const char* const ENERGY_OUT_OF_RANGE = "Energy out of range: its size exceeds 3.402823e+38 Joules";
-
-// Halfway between FLT_MAX and 2^128: from here on rounding to float gives infinity.
-// Written out because an out-of-range conversion to float is undefined in C++.
-constexpr long double FLOAT_OVERFLOW_EDGE = (static_cast<long double>(FLT_MAX) + 0x1p128L) / 2;
-
-float storeAsFloat(long double value) {
-  if (std::fabs(value) >= FLOAT_OVERFLOW_EDGE) return value > 0 ? HUGE_VALF : -HUGE_VALF;
-  return static_cast<float>(value);
-}
 
 // An entry cancelled with Esc reads as a mass of 0, as every cancelled number entry does.
 // An energy too large for a float is said so in words instead of being printed as a number.
@@ -49,7 +40,7 @@ void showCredits() {
 float restEnergy(float mass) {
   long double energy = static_cast<long double>(mass) * SPEED_OF_LIGHT;
   energy *= SPEED_OF_LIGHT;
-  return storeAsFloat(energy);
+  return reading::roundToFloat(energy);
 }
 
 void runQuellor() {

@@ -46,8 +46,8 @@ double applyExponent(double value, int exponent) {
   return static_cast<double>(static_cast<long double>(value) * powerOfTen(exponent));
 }
 
-float roundToFloat(double value) {
-  const double magnitude = std::fabs(value);
+float roundToFloat(long double value) {
+  const long double magnitude = std::fabs(value);
   if (magnitude <= FLT_MAX || std::isnan(value)) return static_cast<float>(value);
   const float limit = magnitude < kFloatOverflow ? FLT_MAX : HUGE_VALF;
   return std::signbit(value) ? -limit : limit;

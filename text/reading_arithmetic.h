@@ -73,9 +73,10 @@ long double powerOfTen(int exponent);
 // value x 10^exponent, formed in long double and stored as a double.
 double applyExponent(double value, int exponent);
 
-// The double rounded to the nearest float, with overflow to infinity as the IEEE
+// The value rounded to the nearest float, with overflow to infinity as the IEEE
 // conversion does (written out, because an out-of-range conversion is undefined in C++).
-float roundToFloat(double value);
+// A double converts to long double exactly, so a double is rounded only once too.
+float roundToFloat(long double value);
 
 // The one rule for a digit character, shared by digitValue and digitAt: the byte read as
 // a signed 8-bit code c gives -1 above '9' and c - 48 otherwise, so only '0'..'9' give a
