@@ -47,7 +47,6 @@ TerminalDevice::TerminalDevice(int inputFd, int outputFd)
 TerminalDevice::~TerminalDevice() {
   if (!ready_) return;
   flush();
-  terminalSetMouseReporting(false);
   terminalRestore();
 }
 
@@ -248,7 +247,6 @@ std::int64_t TerminalDevice::nowMs() {
 void TerminalDevice::exitProcess(int code) {
   flush();
   soundShutdown();
-  terminalSetMouseReporting(false);
   terminalRestore();
   std::fflush(nullptr);
   std::exit(code & 0xFF);

@@ -174,6 +174,7 @@ bool terminalEnterRawMode(int inputFd, int outputFd) {
 void terminalRestore() {
   rawWanted = 0;
   leaveRawMode();
+  mouseWanted = 0;  // a later raw mode starts without mouse reporting
 }
 
 void terminalSetMouseReporting(bool on) {
