@@ -87,6 +87,18 @@ void writeFile(const std::string& path, const std::string& text) {
   out << text;
 }
 
+// Asks holds() every poll interval until it answers true (then true) or the deadline has
+// passed (then false); it is asked at least once.
+template <typename Holds>
+bool pollUntil(std::chrono::milliseconds wait, Holds holds) {
+  const auto deadline = TmuxSession::Clock::now() + wait;
+  for (;;) {
+    if (holds()) return true;
+    if (TmuxSession::Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
 std::string uniqueSocketName() {
   static std::atomic<int> counter{0};
   return "brivel-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
@@ -210,12 +222,7 @@ bool TmuxSession::waitForText(const std::string& text, std::chrono::milliseconds
 
 bool TmuxSession::waitForScreen(const std::function<bool(const std::string&)>& accept,
                                 std::chrono::milliseconds wait) const {
-  Clock::time_point deadline = Clock::now() + wait;
-  for (;;) {
-    if (accept(captureJoined())) return true;
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(kPollInterval);
-  }
+  return pollUntil(wait, [&] { return accept(captureJoined()); });
 }
 
 std::pair<int, int> TmuxSession::cursor() const {
@@ -226,12 +233,7 @@ std::pair<int, int> TmuxSession::cursor() const {
 }
 
 bool TmuxSession::waitForCursor(int column, int row, std::chrono::milliseconds wait) const {
-  Clock::time_point deadline = Clock::now() + wait;
-  for (;;) {
-    if (cursor() == std::make_pair(column, row)) return true;
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(kPollInterval);
-  }
+  return pollUntil(wait, [&] { return cursor() == std::make_pair(column, row); });
 }
 
 pid_t TmuxSession::programPid(std::chrono::milliseconds wait) const {
@@ -242,14 +244,15 @@ pid_t TmuxSession::programPid(std::chrono::milliseconds wait) const {
   if (wrapper <= 0) return -1;
   std::string children = "/proc/" + std::to_string(wrapper) + "/task/" + std::to_string(wrapper) +
                          "/children";
-  Clock::time_point deadline = Clock::now() + wait;
-  for (;;) {
+  pid_t child = -1;
+  pollUntil(wait, [&] {
     std::istringstream list(readWholeFile(children));
-    pid_t child = -1;
-    if (list >> child && child > 0) return child;
-    if (Clock::now() >= deadline || access(file("status").c_str(), F_OK) == 0) return -1;
-    std::this_thread::sleep_for(kPollInterval);
-  }
+    if (list >> child && child > 0) return true;
+    child = -1;
+    // Once the status file exists the program has ended: no child will come.
+    return access(file("status").c_str(), F_OK) == 0;
+  });
+  return child;
 }
 
 bool TmuxSession::signalProgram(int signalNumber) {
@@ -258,16 +261,14 @@ bool TmuxSession::signalProgram(int signalNumber) {
 }
 
 std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds wait) const {
-  Clock::time_point deadline = Clock::now() + wait;
-  for (;;) {
-    if (access(file("status").c_str(), F_OK) == 0) {
-      std::istringstream in(readWholeFile(file("status")));
-      int status = -1;
-      if (in >> status) return status;
-    }
-    if (Clock::now() >= deadline) return std::nullopt;
-    std::this_thread::sleep_for(kPollInterval);
-  }
+  int status = -1;
+  bool ended = pollUntil(wait, [&] {
+    if (access(file("status").c_str(), F_OK) != 0) return false;
+    std::istringstream in(readWholeFile(file("status")));
+    return static_cast<bool>(in >> status);
+  });
+  if (!ended) return std::nullopt;
+  return status;
 }
 
 std::string TmuxSession::ttySettingsBefore() const { return trimLineEnd(readWholeFile(file("before"))); }
@@ -280,12 +281,7 @@ std::string TmuxSession::ttySettingsNow() const {
 
 bool TmuxSession::waitForTtySettings(const std::string& settings, bool equal,
                                      std::chrono::milliseconds wait) const {
-  Clock::time_point deadline = Clock::now() + wait;
-  for (;;) {
-    if ((ttySettingsNow() == settings) == equal) return true;
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(kPollInterval);
-  }
+  return pollUntil(wait, [&] { return (ttySettingsNow() == settings) == equal; });
 }
 
 std::string TmuxSession::ttySettingsAfter() const { return trimLineEnd(readWholeFile(file("after"))); }
