@@ -9,7 +9,7 @@
 #include "app/quellor.h"
 #include "frame/console_platform.h"
 #include "frame/scripted_device.h"
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
