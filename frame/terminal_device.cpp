@@ -245,6 +245,9 @@ std::int64_t TerminalDevice::nowMs() {
 }
 
 void TerminalDevice::exitProcess(int code) {
+  // The shell's prompt comes next: give it a line of its own, as a shell gives its own
+  // prompt after a program whose last line has no line end.
+  if (cursor_.column() != 0) write("\r\n", 2);
   flush();
   soundShutdown();
   terminalRestore();

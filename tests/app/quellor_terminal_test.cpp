@@ -70,6 +70,10 @@ TEST_F(QuellorTerminalTest, QuitPausesAndEndsWithStatusZero) {
   session.sendText("q");
   EXPECT_EQ(session.waitForExit(), 0);
   expectTerminalRestored(session);
+  // The pause's line is ended, so what the shell prints next starts a line of its own.
+  const int pauseRow = session.cursor().second - 1;
+  EXPECT_EQ(session.captureRow(pauseRow), "Press any key...");
+  EXPECT_EQ(session.cursor().first, 1);
 }
 
 TEST_F(QuellorTerminalTest, CtrlCDuringAnEntryEndsWithStatusOne) {
