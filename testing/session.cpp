@@ -34,7 +34,7 @@ struct TimeLimitPassed {};
 // One key as the program reads it: one byte, or the two of an extended key.
 struct Keystroke {
   std::string bytes;
-  std::int64_t atMs;  // Session::WHEN_READ: 1 ms after the program read the key before it
+  std::int64_t atMs;  // Session::WHEN_ASKED: typed when the program waits for a key
 };
 
 std::string keyBytes(Key key) {
@@ -62,9 +62,11 @@ std::string keyBytes(Key key) {
   throw std::invalid_argument("brivel::testing: unknown Key value");
 }
 
-// The scripted device, fed one keystroke at a time: a key scripted without a time only
-// becomes due once the program has read the key before it, so that no flush of keys typed
-// ahead can drop it. Input the script can never give stops the run instead of failing.
+// The scripted device, fed one keystroke at a time. A keystroke with a time is due then; one
+// without is typed when the program waits for a key: a read that finds none waiting, a
+// block for input, or a sleep after a look that found none (a poll loop). A flush of keys
+// typed ahead only looks, so it never takes a key the script meant for a later prompt.
+// Input the script can never give stops the run instead of failing.
 class SessionDevice : public ScriptedDevice {
  public:
   SessionDevice(int columns, int rows) : ScriptedDevice(columns, rows) {}
@@ -74,21 +76,22 @@ class SessionDevice : public ScriptedDevice {
   void setTimeLimit(std::int64_t ms) { timeLimitMs_ = ms; }
 
   bool keyWaiting() override {
-    feedNextKeystroke();
-    return ScriptedDevice::keyWaiting();
+    feedTimedKeystroke();
+    bool waiting = ScriptedDevice::keyWaiting();
+    if (!waiting) lookedAndFoundNone_ = true;
+    return waiting;
   }
 
   int getKey() override {
-    feedNextKeystroke();
+    feedAskedKeystroke();
     if (keysLeft() == 0)
       throw ScriptRanOutStop{"the program asked for a key after the last scripted key"};
-    int byte = ScriptedDevice::getKey();
-    if (keysLeft() == 0) lastKeystrokeReadMs_ = nowMs();
-    return byte;
+    lookedAndFoundNone_ = false;
+    return ScriptedDevice::getKey();
   }
 
   void waitForInput(std::int32_t timeoutMs, int extraDescriptor) override {
-    feedNextKeystroke();
+    feedAskedKeystroke();
     try {
       ScriptedDevice::waitForInput(timeoutMs, extraDescriptor);
     } catch (const ScriptExhausted&) {
@@ -99,17 +102,26 @@ class SessionDevice : public ScriptedDevice {
   }
 
   void sleepMs(std::int32_t milliseconds) override {
+    if (lookedAndFoundNone_) feedAskedKeystroke();
     ScriptedDevice::sleepMs(milliseconds);
     checkTimeLimit();
   }
 
  private:
-  void feedNextKeystroke() {
-    if (keysLeft() != 0 || pending_.empty()) return;
-    Keystroke next = std::move(pending_.front());
+  bool nextIsTimed() const { return !pending_.empty() && pending_.front().atMs != Session::WHEN_ASKED; }
+
+  // Puts the next keystroke into the device's queue, due at atMs.
+  void feed(std::int64_t atMs) {
+    pressKeys(pending_.front().bytes, atMs);
     pending_.pop_front();
-    bool whenRead = next.atMs == Session::WHEN_READ;
-    pressKeys(next.bytes, whenRead ? lastKeystrokeReadMs_ + 1 : next.atMs);
+  }
+  void feedTimedKeystroke() {
+    if (keysLeft() == 0 && nextIsTimed()) feed(pending_.front().atMs);
+  }
+  // The program waits for a key: the next keystroke is typed now unless it has a time.
+  void feedAskedKeystroke() {
+    if (keysLeft() != 0 || pending_.empty()) return;
+    feed(nextIsTimed() ? pending_.front().atMs : nowMs());
   }
 
   void checkTimeLimit() {
@@ -117,7 +129,7 @@ class SessionDevice : public ScriptedDevice {
   }
 
   std::deque<Keystroke> pending_;
-  std::int64_t lastKeystrokeReadMs_ = 0;
+  bool lookedAndFoundNone_ = false;
   std::int64_t timeLimitMs_ = DEFAULT_TIME_LIMIT_MS;
 };
 

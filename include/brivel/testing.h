@@ -108,8 +108,8 @@ class SessionError : public std::runtime_error {
 // A scripted console session. Script it, run the code under test, then read the results.
 class Session {
  public:
-  // "No time given": a key is then typed 1 ms after the program read the key before it.
-  static constexpr std::int64_t WHEN_READ = -1;
+  // "No time given": the key is then typed when the program waits for a key.
+  static constexpr std::int64_t WHEN_ASKED = -1;
 
   // Installs a console of this many columns and rows, blank, the cursor at column 1 of
   // row 1, the virtual clock at 0, no mouse; the library's state as at a process start.
@@ -121,17 +121,18 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // --- The script -------------------------------------------------------------------
-  // Keys are read in the order they are scripted. A key without a time is typed 1 ms
-  // after the program read the key before it (the first at 1 ms), so the program never
-  // finds it typed ahead: startProgram and the finish, which drop keys typed ahead, leave
-  // it alone, and a key scripted after the last entry answers "Press any key...". A key
-  // given a virtual time is typed at that time, and is dropped like a real key if the
-  // program discards waiting keys after it.
+  // Keys are read in the order they are scripted. A key without a time is typed when the
+  // program waits for a key: when it reads a key and none is waiting, blocks for input,
+  // or sleeps after it looked for a key and found none (a poll loop). The program never
+  // finds such a key typed ahead: startProgram and the finish, which drop keys typed
+  // ahead, leave it alone, and a key scripted after the last entry answers
+  // "Press any key...". A key given a virtual time is typed at that time, and is dropped
+  // like a real key if the program discards waiting keys after it.
 
   // Types each character of text, one key each; '\n' types Enter (13).
-  Session& type(const std::string& text, std::int64_t atMs = WHEN_READ);
+  Session& type(const std::string& text, std::int64_t atMs = WHEN_ASKED);
   // Presses one named key.
-  Session& press(Key key, std::int64_t atMs = WHEN_READ);
+  Session& press(Key key, std::int64_t atMs = WHEN_ASKED);
   // Connects a mouse driver with this many buttons; the mouse calls below connect a
   // two-button one when this was not called. Without a mouse, detectMouse answers 0.
   Session& attachMouse(int buttons = 2);
