@@ -7,6 +7,7 @@
 #include <brivel.h>
 
 #include <iostream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,6 +70,9 @@ struct NamedKey {
   Key key;
   int code;  // as readKey folds it: a byte, or 256 + the scan code
 };
+
+// Shown in test listings instead of the bytes of the struct.
+void PrintTo(const NamedKey& named, std::ostream* out) { *out << "key code " << named.code; }
 
 class SessionKeys : public ::testing::TestWithParam<NamedKey> {};
 
@@ -229,6 +233,8 @@ struct EndCase {
   void (*program)();
   int code;
 };
+
+void PrintTo(const EndCase& end, std::ostream* out) { *out << end.name; }
 
 class SessionEnds : public ::testing::TestWithParam<EndCase> {};
 
