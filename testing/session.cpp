@@ -153,6 +153,12 @@ void leaveGraphicsIfOn() {
   graphicsActive = 0;
 }
 
+// Whether a session holds the console now: there is one console, so one session at a time.
+bool& sessionActive() {
+  static bool active = false;
+  return active;
+}
+
 // The stream buffer through which std::cout reaches the current console device. The
 // library puts it in place once per process; a session puts it back each time, since the
 // one before gave std::cout back to the test framework.
@@ -209,6 +215,9 @@ struct Session::State {
 Session::Session(int columns, int rows) : state_(std::make_unique<State>()) {
   if (columns < 1 || rows < 1)
     throw std::invalid_argument("brivel::testing: a session needs at least one column and row");
+  if (sessionActive())
+    throw std::logic_error("brivel::testing: a Session already holds the console; one at a time");
+  sessionActive() = true;
   std::cout.flush();
   state_->frameworkBuffer = std::cout.rdbuf();
   leaveGraphicsIfOn();
@@ -227,6 +236,7 @@ Session::~Session() {
   installConsoleDevice(std::move(state_->previousDevice));
   std::cout.rdbuf(state_->frameworkBuffer);
   resetLibraryState();
+  sessionActive() = false;
 }
 
 Session& Session::type(const std::string& text, std::int64_t atMs) {

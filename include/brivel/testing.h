@@ -113,6 +113,8 @@ class Session {
 
   // Installs a console of this many columns and rows, blank, the cursor at column 1 of
   // row 1, the virtual clock at 0, no mouse; the library's state as at a process start.
+  // Throws std::logic_error while another Session lives, std::invalid_argument for a
+  // size below 1 x 1.
   explicit Session(int columns = 80, int rows = 25);
   // Gives the console back to what was in place before (std::cout included).
   ~Session();

@@ -8,7 +8,7 @@
 
 #include <iostream>
 #include <ostream>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -359,6 +359,12 @@ TEST(SessionTest, EachSessionStartsAsAProcessDoesAndGivesStdCoutBack) {
   second.run([&line] { line = brivel::readLine(); });
   EXPECT_STREQ(line.chars(), "");  // nothing to recall in a fresh session
   EXPECT_EQ(second.screen(), "");
+}
+
+TEST(SessionTest, OnlyOneSessionHoldsTheConsoleAtATime) {
+  Session first;
+  EXPECT_THROW(Session second, std::logic_error);
+  EXPECT_THROW(Session(0, 25), std::invalid_argument);
 }
 
 }  // namespace
