@@ -169,10 +169,19 @@ run("linking README's test example with pkg-config's flags" "${CXX}" -std=c++17 
     -lgtest_main -lgtest -pthread -o "${kit_dir}/greeting_test-pkg-config")
 run_greeting_test("${kit_dir}/greeting_test-pkg-config")
 
-# The kit's header compiles on its own, with nothing but the installed include folder.
-file(WRITE "${kit_dir}/header_alone.cpp" "#include <brivel/testing.h>\nint main() { return 0; }\n")
+# The kit's header compiles on its own, with nothing but the installed include folder, and
+# so does every installed header with the include folders the packages give.
+file(WRITE "${kit_dir}/header_alone.cpp" "#include <brivel/testing.h>\n")
 run("compiling <brivel/testing.h> alone" "${CXX}" -std=c++17 -fsyntax-only -Wall -Wextra
     -Werror "-I${prefix}/${INCLUDEDIR}" "${kit_dir}/header_alone.cpp")
+file(GLOB_RECURSE installed_headers RELATIVE "${prefix}/${INCLUDEDIR}/brivel"
+     "${prefix}/${INCLUDEDIR}/brivel/*.h")
+foreach(header ${installed_headers})
+  file(WRITE "${kit_dir}/header_alone.cpp" "#include \"${header}\"\n")
+  run("compiling the installed ${header} alone" "${CXX}" -std=c++17 -fsyntax-only -Wall
+      -Wextra -Werror "-I${prefix}/${INCLUDEDIR}" "-I${prefix}/${INCLUDEDIR}/brivel"
+      "${kit_dir}/header_alone.cpp")
+endforeach()
 
 # ---- The installed calculator ----
 if(WITH_QUELLOR)
