@@ -21,6 +21,8 @@ namespace {
 constexpr std::int64_t DEFAULT_SPIN_LIMIT = 100000;
 constexpr std::int64_t DEFAULT_TIME_LIMIT_MS = 86400000;
 constexpr int DEFAULT_MOUSE_BUTTONS = 2;
+// Looks for a key in a row, finding none, that make a busy wait for one.
+constexpr int BUSY_WAIT_LOOKS = 100;
 
 // Thrown through the code under test when the script holds nothing more that could
 // answer what it waits for; run() reports it as Outcome::ScriptRanOut.
@@ -64,7 +66,8 @@ std::string keyBytes(Key key) {
 
 // The scripted device, fed one keystroke at a time. A keystroke with a time is due then; one
 // without is typed when the program waits for a key: a read that finds none waiting, a
-// block for input, or a sleep after a look that found none (a poll loop). A flush of keys
+// block for input, a sleep after a look that found none (a poll loop), or a hundred looks
+// in a row that found none (a busy poll loop). A flush of keys
 // typed ahead only looks, so it never takes a key the script meant for a later prompt.
 // Input the script can never give stops the run instead of failing.
 class SessionDevice : public ScriptedDevice {
@@ -77,9 +80,13 @@ class SessionDevice : public ScriptedDevice {
 
   bool keyWaiting() override {
     feedTimedKeystroke();
-    bool waiting = ScriptedDevice::keyWaiting();
-    if (!waiting) lookedAndFoundNone_ = true;
-    return waiting;
+    if (ScriptedDevice::keyWaiting()) return true;
+    lookedAndFoundNone_ = true;
+    // A flush looks once; a program that keeps looking, without a sleep between, is
+    // waiting for a key the busy way (while (!keyPressed()) {}), as DOS programs do.
+    if (++emptyLooks_ < BUSY_WAIT_LOOKS) return false;
+    feedAskedKeystroke();
+    return ScriptedDevice::keyWaiting();
   }
 
   int getKey() override {
@@ -87,6 +94,7 @@ class SessionDevice : public ScriptedDevice {
     if (keysLeft() == 0)
       throw ScriptRanOutStop{"the program asked for a key after the last scripted key"};
     lookedAndFoundNone_ = false;
+    emptyLooks_ = 0;
     return ScriptedDevice::getKey();
   }
 
@@ -130,6 +138,7 @@ class SessionDevice : public ScriptedDevice {
 
   std::deque<Keystroke> pending_;
   bool lookedAndFoundNone_ = false;
+  int emptyLooks_ = 0;
   std::int64_t timeLimitMs_ = DEFAULT_TIME_LIMIT_MS;
 };
 

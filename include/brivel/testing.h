@@ -125,7 +125,8 @@ class Session {
   // --- The script -------------------------------------------------------------------
   // Keys are read in the order they are scripted. A key without a time is typed when the
   // program waits for a key: when it reads a key and none is waiting, blocks for input,
-  // or sleeps after it looked for a key and found none (a poll loop). The program never
+  // sleeps after it looked for a key and found none (a poll loop), or looks a hundred
+  // times in a row without finding one (a busy poll loop). The program never
   // finds such a key typed ahead: startProgram and the finish, which drop keys typed
   // ahead, leave it alone, and a key scripted after the last entry answers
   // "Press any key...". A key given a virtual time is typed at that time, and is dropped

@@ -148,6 +148,19 @@ TEST(SessionTest, KeysWithoutATimeAreNeverTypedAheadSoTheStartAndTheFinishKeepTh
   EXPECT_EQ(session.keysLeft(), 0u);
 }
 
+TEST(SessionTest, AProgramThatPollsForAKeyWithoutSleepingGetsIt) {
+  Session session;
+  session.type("k");
+  int key = 0;
+  session.run([&key] {
+    brivel::startProgram();
+    while (brivel::keyPressed() == 0) {
+    }
+    key = brivel::readKey();
+  });
+  EXPECT_EQ(key, 'k');
+}
+
 TEST(SessionTest, AKeyTypedAheadAtTimeZeroIsDroppedByTheStart) {
   Session session;
   session.type("x", 0).type("y");
