@@ -1,10 +1,11 @@
 # The API reference: `cmake --build <dir> --target docs` runs Doxygen over the public headers
-# (the list BrivelInstall.cmake installs, plus brivel.h) with README.md as the main page, and
-# writes HTML to <dir>/docs/html. `cmake --install` installs it when it has been built.
+# (the list BrivelInstall.cmake installs, plus brivel.h and the test kit's brivel/testing.h)
+# with README.md as the main page, and writes HTML to <dir>/docs/html. `cmake --install` installs it when it has been built.
 
 find_package(Doxygen QUIET)
 
-set(BRIVEL_DOC_INPUT "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/include/brivel.h")
+set(BRIVEL_DOC_INPUT "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/include/brivel.h"
+    "${PROJECT_SOURCE_DIR}/${BRIVEL_TESTING_HEADER}")
 foreach(header ${BRIVEL_PUBLIC_HEADERS})
   list(APPEND BRIVEL_DOC_INPUT "${PROJECT_SOURCE_DIR}/${header}")
 endforeach()

@@ -1,6 +1,8 @@
 # Installation: the static library, its public headers under include/brivel/ with the one
 # header brivel.h that includes them all, quellor with its man page, the SDL module, a
 # CMake package (find_package(brivel) -> brivel::brivel) and a pkg-config file (brivel.pc).
+# The test kit is installed beside it: libbrivel_testing.a, <brivel/testing.h>, the target
+# brivel::testing in the same package, and brivel-testing.pc.
 #
 # Included from the top-level CMakeLists.txt after every folder has added its sources and
 # its link libraries to `brivel`, so that the link interface read here is complete.
@@ -51,9 +53,13 @@ foreach(folder ${BRIVEL_HEADER_FOLDERS})
   endif()
 endforeach()
 install(FILES include/brivel.h DESTINATION ${BRIVEL_INCLUDE_INSTALL_DIR})
+# The test kit's header, included as <brivel/testing.h> from the include folder itself; it
+# is a library of its own, so brivel.h does not include it.
+set(BRIVEL_TESTING_HEADER include/brivel/testing.h)
+install(FILES ${BRIVEL_TESTING_HEADER} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/brivel)
 
 # ---- The library and the CMake package ----
-install(TARGETS brivel EXPORT brivelTargets
+install(TARGETS brivel brivel_testing EXPORT brivelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(EXPORT brivelTargets NAMESPACE brivel:: DESTINATION ${BRIVEL_CMAKE_INSTALL_DIR})
 
@@ -113,15 +119,18 @@ foreach(kind LIBDIR INCLUDEDIR)
     set(BRIVEL_PC_${kind} "\${prefix}/${CMAKE_INSTALL_${kind}}")
   endif()
 endforeach()
+set(BRIVEL_PC_TESTING_INCLUDEDIR "${BRIVEL_PC_INCLUDEDIR}")
 set(BRIVEL_PC_INCLUDEDIR "${BRIVEL_PC_INCLUDEDIR}/brivel")
 set(BRIVEL_PC_PREFIX "@BRIVEL_INSTALL_PREFIX@")
-configure_file(cmake/brivel.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/brivel.pc.in @ONLY)
-install(CODE "
-  set(BRIVEL_INSTALL_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
-  configure_file(\"${PROJECT_BINARY_DIR}/pkgconfig/brivel.pc.in\"
-                 \"${PROJECT_BINARY_DIR}/pkgconfig/brivel.pc\" @ONLY)
-")
-install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/brivel.pc DESTINATION ${BRIVEL_PC_DIR})
+foreach(package brivel brivel-testing)
+  configure_file(cmake/${package}.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/${package}.pc.in @ONLY)
+  install(CODE "
+    set(BRIVEL_INSTALL_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+    configure_file(\"${PROJECT_BINARY_DIR}/pkgconfig/${package}.pc.in\"
+                   \"${PROJECT_BINARY_DIR}/pkgconfig/${package}.pc\" @ONLY)
+  ")
+  install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${package}.pc DESTINATION ${BRIVEL_PC_DIR})
+endforeach()
 
 # ---- quellor, its man page, the SDL module ----
 if(TARGET quellor)

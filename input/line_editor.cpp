@@ -6,6 +6,7 @@
 #include "frame/console_helpers.h"
 #include "frame/console_platform.h"
 #include "frame/program_frame.h"
+#include "input/line_editor_detail.h"
 
 namespace brivel {
 
@@ -128,5 +129,11 @@ String readLine() {
   if (edit.line != "") previousEntry() = edit.line;
   return edit.line;
 }
+
+namespace line_editor_detail {
+
+void forgetPreviousEntry() { previousEntry() = String(); }
+
+}  // namespace line_editor_detail
 
 }  // namespace brivel

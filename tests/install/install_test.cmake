@@ -6,7 +6,7 @@
 # -DPROGRAM_DIR=<outside program's sources>  -DCXX=<C++ compiler>  -DGENERATOR=<generator>
 # -DLIBDIR=<CMAKE_INSTALL_LIBDIR>  -DINCLUDEDIR=... -DBINDIR=... -DMANDIR=...
 # -DEXTRA_FLAGS=<compile and link flags the build used, e.g. sanitizers>  -DPKG_CONFIG=<tool>
-# -DWITH_QUELLOR=ON|OFF
+# -DWITH_QUELLOR=ON|OFF  -DREADME=<README.md, whose "Testing a program" example is built>
 
 set(prefix "${WORK_DIR}/prefix")
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -51,6 +51,9 @@ set(expected_files
   "${LIBDIR}/cmake/brivel/brivelConfigVersion.cmake"
   "${LIBDIR}/cmake/brivel/brivelTargets.cmake"
   "${LIBDIR}/pkgconfig/brivel.pc"
+  "${LIBDIR}/libbrivel_testing.a"
+  "${INCLUDEDIR}/brivel/testing.h"
+  "${LIBDIR}/pkgconfig/brivel-testing.pc"
   "${MANDIR}/man1/quellor.1")
 if(WITH_QUELLOR)
   list(APPEND expected_files "${BINDIR}/quellor")
@@ -100,6 +103,85 @@ separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
 run("compiling with pkg-config's flags" "${CXX}" -std=c++17 ${extra_flags}
     "${PROGRAM_DIR}/greeting.cpp" ${pc_flags} -o "${WORK_DIR}/greeting-pkg-config")
 run_on_pipe("${WORK_DIR}/greeting-pkg-config" "${greeting_script}" ${greeting_output})
+
+# ---- The test kit: README's "Testing a program", exactly as printed there ----
+# The first block of the given language in the README's section of that title.
+function(readme_block title language out)
+  file(READ "${README}" readme)
+  string(FIND "${readme}" "## ${title}\n" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "README.md has no section \"${title}\"")
+  endif()
+  string(SUBSTRING "${readme}" ${at} -1 readme)
+  string(FIND "${readme}" "```${language}\n" start)
+  if(start LESS 0)
+    message(FATAL_ERROR "README.md's section \"${title}\" shows no ${language} block")
+  endif()
+  string(LENGTH "```${language}\n" fence)
+  math(EXPR start "${start} + ${fence}")
+  string(SUBSTRING "${readme}" ${start} -1 readme)
+  string(FIND "${readme}" "```" end)
+  string(SUBSTRING "${readme}" 0 ${end} block)
+  set(${out} "${block}" PARENT_SCOPE)
+endfunction()
+
+# Runs the kit's example test and checks that it ran its one test and passed.
+function(run_greeting_test program)
+  execute_process(COMMAND "${program}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "\\[  PASSED  \\] 1 test")
+    message(FATAL_ERROR "${program} failed (${rc}):\n${out}\n${err}")
+  endif()
+  message(STATUS "${program}:\n${out}")
+endfunction()
+
+set(kit_dir "${WORK_DIR}/testing-example")
+readme_block("Testing a program" cpp greeting_test)
+readme_block("Testing a program" cmake kit_lists)
+file(WRITE "${kit_dir}/greeting_test.cpp" "${greeting_test}")
+file(WRITE "${kit_dir}/CMakeLists.txt" "${kit_lists}")
+configure_file("${PROGRAM_DIR}/greeting.cpp" "${kit_dir}/greeting.cpp" COPYONLY)
+run("configuring README's test example" "${CMAKE_COMMAND}" -S "${kit_dir}"
+    -B "${kit_dir}/build" -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX}"
+    "-DCMAKE_PREFIX_PATH=${prefix}" "-DCMAKE_CXX_FLAGS=${flags_string}"
+    "-DCMAKE_EXE_LINKER_FLAGS=${flags_string}" -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON)
+run("building README's test example" "${CMAKE_COMMAND}" --build "${kit_dir}/build")
+run("running README's test example with CTest" "${CMAKE_CTEST_COMMAND}" --test-dir "${kit_dir}/build"
+    --output-on-failure)
+run_greeting_test("${kit_dir}/build/greeting_test")
+
+# The same test built by hand with pkg-config's flags, as the README shows.
+foreach(package brivel brivel-testing)
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -E env "PKG_CONFIG_PATH=${prefix}/${LIBDIR}/pkgconfig"
+            "${PKG_CONFIG}" --cflags --libs ${package}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE flags ERROR_VARIABLE err OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "pkg-config ${package} failed: ${err}")
+  endif()
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  set(pc_${package} ${flags})
+endforeach()
+run("compiling greeting.cpp for the test with pkg-config's flags" "${CXX}" -std=c++17
+    ${extra_flags} -Dmain=greeting_main -c "${kit_dir}/greeting.cpp" ${pc_brivel}
+    -o "${kit_dir}/greeting_program.o")
+run("linking README's test example with pkg-config's flags" "${CXX}" -std=c++17 ${extra_flags}
+    "${kit_dir}/greeting_test.cpp" "${kit_dir}/greeting_program.o" ${pc_brivel-testing}
+    -lgtest_main -lgtest -pthread -o "${kit_dir}/greeting_test-pkg-config")
+run_greeting_test("${kit_dir}/greeting_test-pkg-config")
+
+# The kit's header compiles on its own, with nothing but the installed include folder, and
+# so does every installed header with the include folders the packages give.
+file(WRITE "${kit_dir}/header_alone.cpp" "#include <brivel/testing.h>\n")
+run("compiling <brivel/testing.h> alone" "${CXX}" -std=c++17 -fsyntax-only -Wall -Wextra
+    -Werror "-I${prefix}/${INCLUDEDIR}" "${kit_dir}/header_alone.cpp")
+file(GLOB_RECURSE installed_headers RELATIVE "${prefix}/${INCLUDEDIR}/brivel"
+     "${prefix}/${INCLUDEDIR}/brivel/*.h")
+foreach(header ${installed_headers})
+  file(WRITE "${kit_dir}/header_alone.cpp" "#include \"${header}\"\n")
+  run("compiling the installed ${header} alone" "${CXX}" -std=c++17 -fsyntax-only -Wall
+      -Wextra -Werror "-I${prefix}/${INCLUDEDIR}" "-I${prefix}/${INCLUDEDIR}/brivel"
+      "${kit_dir}/header_alone.cpp")
+endforeach()
 
 # ---- The installed calculator ----
 if(WITH_QUELLOR)

@@ -1,0 +1,193 @@
+// brivel::testing: runs a program written on brivel on a scripted console, headless and on
+// a virtual clock, so that a test of any framework (or none) can type keys into it, move
+// the mouse, and read back the screen, the cursor, the tones and the exit code.
+//
+// A Session installs a console of its own size (80 x 25 by default) in place of the
+// terminal for as long as it lives. The test scripts the keys and mouse events first, then
+// runs the code under test with run() or runToExit(), then reads what it left:
+//
+//   brivel::testing::Session session;
+//   session.type("12x4\n");
+//   session.run([] { myProgram(); });
+//   // session.screen(), session.row(3), session.tones(), session.exitCode() ...
+//
+// Nothing waits in real time: sleeps, tones and timed waits move the virtual clock, which
+// starts at 0 ms. finishProgram and quitProgram do not end the test process; they end the
+// run, and the session keeps their exit code. A run also ends when the program asks for a
+// key after the last one scripted (the script ran out). A program that polls for input
+// without ever waiting (it spins), or whose virtual clock passes the time limit, makes
+// run() throw SessionError with a message that says so and shows the screen.
+//
+// Thread safety: as the library itself, one thread and one Session at a time. A Session
+// takes over the library's console and its process-wide state (the previous entry of the
+// line editor, the mouse flags, the end-of-input exit code), resetting them as at the start
+// of a process, and gives the console back when destroyed. While it lives, std::cout
+// writes to the session's screen; the stream the test framework had is restored after.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace brivel {
+namespace testing {
+
+// Keys a script can press by name, besides the plain characters that type() takes.
+enum class Key {
+  Enter,      // byte 13
+  Esc,        // byte 27
+  CtrlC,      // byte 3
+  Backspace,  // byte 8
+  Tab,        // byte 9
+  Up,         // extended key: 0, then scan code 72
+  Down,       // extended key: 0, then scan code 80
+  Left,       // extended key: 0, then scan code 75
+  Right,      // extended key: 0, then scan code 77
+  Home,       // extended key: 0, then scan code 71
+  End,        // extended key: 0, then scan code 79
+  PageUp,     // extended key: 0, then scan code 73
+  PageDown,   // extended key: 0, then scan code 81
+  Insert,     // extended key: 0, then scan code 82
+  Del,        // extended key: 0, then scan code 83
+  F1,         // extended key: 0, then scan code 59
+  F2,         // extended key: 0, then scan code 60
+  F3,         // extended key: 0, then scan code 61
+  F4,         // extended key: 0, then scan code 62
+  F5,         // extended key: 0, then scan code 63
+  F6,         // extended key: 0, then scan code 64
+  F7,         // extended key: 0, then scan code 65
+  F8,         // extended key: 0, then scan code 66
+  F9,         // extended key: 0, then scan code 67
+  // extended key: 0, then scan code 68
+  F10
+};
+
+// The buttons of the scripted mouse, as bits of the driver's button mask.
+enum class MouseButton {
+  Left = 1,   // bit 0 of the button mask
+  Right = 2,  // bit 1 of the button mask
+  // bit 2 of the button mask
+  Middle = 4
+};
+
+// A tone the program played on the speaker, on the virtual clock.
+struct Tone {
+  int hertz;               // the frequency asked for
+  std::int64_t startMs;    // when it started
+  std::int64_t durationMs; // how long it sounded; -1 when it was still on as the run ended
+};
+
+// The text cursor, 1-based.
+struct Cursor {
+  int column;  // 1 to the session's width
+  int row;     // 1 to the session's height
+};
+
+// How the last run ended.
+enum class Outcome {
+  NotRun,        // run() was not called yet
+  Exited,        // the program ended through finishProgram or quitProgram: see exitCode()
+  Returned,      // the function under test returned without ending the program
+  // the program asked for a key (or waited for input) the script does not hold
+  ScriptRanOut
+};
+
+// What run() throws when the program can never be brought to a stop by the script: it
+// polls for input without waiting, or its virtual clock passed the session's time limit.
+// The message says which, at what virtual time, and shows the screen.
+class SessionError : public std::runtime_error {
+ public:
+  // An error with this message.
+  explicit SessionError(const std::string& message);
+};
+
+// A scripted console session. Script it, run the code under test, then read the results.
+class Session {
+ public:
+  // "No time given": the key is then typed when the program waits for a key.
+  static constexpr std::int64_t WHEN_ASKED = -1;
+
+  // Installs a console of this many columns and rows, blank, the cursor at column 1 of
+  // row 1, the virtual clock at 0, no mouse; the library's state as at a process start.
+  // Throws std::logic_error while another Session lives, std::invalid_argument for a
+  // size below 1 x 1.
+  explicit Session(int columns = 80, int rows = 25);
+  // Gives the console back to what was in place before (std::cout included).
+  ~Session();
+  // Not copyable: a session stands for the one console of the process.
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // --- The script -------------------------------------------------------------------
+  // Keys are read in the order they are scripted. A key without a time is typed when the
+  // program waits for a key: when it reads a key and none is waiting, blocks for input,
+  // sleeps after it looked for a key and found none (a poll loop), or looks a hundred
+  // times in a row without finding one (a busy poll loop). The program never
+  // finds such a key typed ahead: startProgram and the finish, which drop keys typed
+  // ahead, leave it alone, and a key scripted after the last entry answers
+  // "Press any key...". A key given a virtual time is typed at that time, and is dropped
+  // like a real key if the program discards waiting keys after it.
+
+  // Types each character of text, one key each; '\n' types Enter (13).
+  Session& type(const std::string& text, std::int64_t atMs = WHEN_ASKED);
+  // Presses one named key.
+  Session& press(Key key, std::int64_t atMs = WHEN_ASKED);
+  // Connects a mouse driver with this many buttons; the mouse calls below connect a
+  // two-button one when this was not called. Without a mouse, detectMouse answers 0.
+  Session& attachMouse(int buttons = 2);
+  // From virtual time atMs on, the mouse stands at (x, y) in the driver's units (8 a text
+  // cell: column c is x = 8 * (c - 1)), the buttons held as they were.
+  Session& moveMouse(int x, int y, std::int64_t atMs);
+  // From virtual time atMs on, the button is held, where the mouse stands.
+  Session& pressButton(MouseButton button, std::int64_t atMs);
+  // From virtual time atMs on, the button is up again.
+  Session& releaseButton(MouseButton button, std::int64_t atMs);
+  // How many polls for input in a row, with the clock standing still, count as spinning
+  // (default 100000; a waiting program polls a few times per virtual time step).
+  Session& setSpinLimit(std::int64_t polls);
+  // The virtual time the program may run to (default one day, 86400000 ms).
+  Session& setTimeLimit(std::int64_t ms);
+
+  // --- Running --------------------------------------------------------------------------
+  // Runs the code under test on this session's console until it ends the program, returns,
+  // or asks for input beyond the script. Throws SessionError when it spins or passes the
+  // time limit. May be called again: the next run goes on with the same screen and clock.
+  Outcome run(const std::function<void()>& program);
+  // As run(), and returns the exit code; throws SessionError (showing the screen) unless
+  // the program ended through finishProgram or quitProgram.
+  int runToExit(const std::function<void()>& program);
+
+  // --- Reading ----------------------------------------------------------------------
+  // The whole screen as UTF-8 text: every row with its trailing blanks removed, joined
+  // with '\n', the empty rows at the bottom left out. Box drawing shows as in the console
+  // (for example └── for the entry error marker).
+  std::string screen() const;
+  // One row (1-based) as UTF-8, trailing blanks removed; a row off the screen is "".
+  std::string row(int row) const;
+  // The text cursor.
+  Cursor cursor() const;
+  // Every tone played so far, in order.
+  std::vector<Tone> tones() const;
+  // The virtual clock, in milliseconds.
+  std::int64_t nowMs() const;
+  // How the last run ended.
+  Outcome outcome() const;
+  // Why the last run stopped, in words (what the program waited for, or how it ended).
+  std::string stopReason() const;
+  // The code the program ended with (as given to finishProgram or quitProgram; the
+  // process's exit status would be its low 8 bits), or no value when it did not end.
+  std::optional<int> exitCode() const;
+  // Scripted keys the program has not read yet.
+  std::size_t keysLeft() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace testing
+}  // namespace brivel

@@ -1,0 +1,360 @@
+#include "brivel/testing.h"
+
+#include <deque>
+#include <iostream>
+#include <streambuf>
+#include <utility>
+
+#include "devices/key_wait.h"
+#include "devices/mouse.h"
+#include "frame/console_device.h"
+#include "frame/console_platform.h"
+#include "frame/program_frame.h"
+#include "frame/scripted_device.h"
+#include "graphics/graphics_mode.h"
+#include "input/line_editor.h"
+#include "input/line_editor_detail.h"
+
+namespace brivel::testing {
+namespace {
+
+constexpr std::int64_t DEFAULT_SPIN_LIMIT = 100000;
+constexpr std::int64_t DEFAULT_TIME_LIMIT_MS = 86400000;
+constexpr int DEFAULT_MOUSE_BUTTONS = 2;
+// Looks for a key in a row, finding none, that make a busy wait for one.
+constexpr int BUSY_WAIT_LOOKS = 100;
+
+// Thrown through the code under test when the script holds nothing more that could
+// answer what it waits for; run() reports it as Outcome::ScriptRanOut.
+struct ScriptRanOutStop {
+  std::string reason;
+};
+
+// Thrown through the code under test when the virtual clock passed the session's limit.
+struct TimeLimitPassed {};
+
+// One key as the program reads it: one byte, or the two of an extended key.
+struct Keystroke {
+  std::string bytes;
+  std::int64_t atMs;  // Session::WHEN_ASKED: typed when the program waits for a key
+};
+
+std::string keyBytes(Key key) {
+  struct Named {
+    Key key;
+    unsigned char first;
+    unsigned char second;  // 0 for a one-byte key
+  };
+  static const Named table[] = {
+      {Key::Enter, 13, 0},   {Key::Esc, 27, 0},          {Key::CtrlC, 3, 0},
+      {Key::Backspace, 8, 0}, {Key::Tab, 9, 0},          {Key::Up, 0, SCAN_UP},
+      {Key::Down, 0, SCAN_DOWN}, {Key::Left, 0, SCAN_LEFT}, {Key::Right, 0, SCAN_RIGHT},
+      {Key::Home, 0, SCAN_HOME}, {Key::End, 0, SCAN_END}, {Key::PageUp, 0, SCAN_PGUP},
+      {Key::PageDown, 0, SCAN_PGDN}, {Key::Insert, 0, SCAN_INS}, {Key::Del, 0, SCAN_DEL},
+      {Key::F1, 0, SCAN_F1}, {Key::F2, 0, SCAN_F2}, {Key::F3, 0, SCAN_F3},
+      {Key::F4, 0, SCAN_F4}, {Key::F5, 0, SCAN_F5}, {Key::F6, 0, SCAN_F6},
+      {Key::F7, 0, SCAN_F7}, {Key::F8, 0, SCAN_F8}, {Key::F9, 0, SCAN_F9},
+      {Key::F10, 0, SCAN_F10}};
+  for (const Named& named : table) {
+    if (named.key != key) continue;
+    std::string bytes(1, static_cast<char>(named.first));
+    if (named.first == 0) bytes += static_cast<char>(named.second);
+    return bytes;
+  }
+  throw std::invalid_argument("brivel::testing: unknown Key value");
+}
+
+// The scripted device, fed one keystroke at a time. A keystroke with a time is due then; one
+// without is typed when the program waits for a key: a read that finds none waiting, a
+// block for input, a sleep after a look that found none (a poll loop), or a hundred looks
+// in a row that found none (a busy poll loop). A flush of keys
+// typed ahead only looks, so it never takes a key the script meant for a later prompt.
+// Input the script can never give stops the run instead of failing.
+class SessionDevice : public ScriptedDevice {
+ public:
+  SessionDevice(int columns, int rows) : ScriptedDevice(columns, rows) {}
+
+  void script(Keystroke stroke) { pending_.push_back(std::move(stroke)); }
+  std::size_t keysNotRead() const { return keysLeft() + pending_.size(); }
+  void setTimeLimit(std::int64_t ms) { timeLimitMs_ = ms; }
+
+  bool keyWaiting() override {
+    feedTimedKeystroke();
+    if (ScriptedDevice::keyWaiting()) return true;
+    lookedAndFoundNone_ = true;
+    // A flush looks once; a program that keeps looking, without a sleep between, is
+    // waiting for a key the busy way (while (!keyPressed()) {}), as DOS programs do.
+    if (++emptyLooks_ < BUSY_WAIT_LOOKS) return false;
+    feedAskedKeystroke();
+    return ScriptedDevice::keyWaiting();
+  }
+
+  int getKey() override {
+    feedAskedKeystroke();
+    if (keysLeft() == 0)
+      throw ScriptRanOutStop{"the program asked for a key after the last scripted key"};
+    lookedAndFoundNone_ = false;
+    emptyLooks_ = 0;
+    return ScriptedDevice::getKey();
+  }
+
+  void waitForInput(std::int32_t timeoutMs, int extraDescriptor) override {
+    feedAskedKeystroke();
+    try {
+      ScriptedDevice::waitForInput(timeoutMs, extraDescriptor);
+    } catch (const ScriptExhausted&) {
+      throw ScriptRanOutStop{
+          "the program waits for input (a key or a mouse change) that the script does not hold"};
+    }
+    checkTimeLimit();
+  }
+
+  void sleepMs(std::int32_t milliseconds) override {
+    if (lookedAndFoundNone_) feedAskedKeystroke();
+    ScriptedDevice::sleepMs(milliseconds);
+    checkTimeLimit();
+  }
+
+ private:
+  bool nextIsTimed() const { return !pending_.empty() && pending_.front().atMs != Session::WHEN_ASKED; }
+
+  // Puts the next keystroke into the device's queue, due at atMs.
+  void feed(std::int64_t atMs) {
+    pressKeys(pending_.front().bytes, atMs);
+    pending_.pop_front();
+  }
+  void feedTimedKeystroke() {
+    if (keysLeft() == 0 && nextIsTimed()) feed(pending_.front().atMs);
+  }
+  // The program waits for a key: the next keystroke is typed now unless it has a time.
+  void feedAskedKeystroke() {
+    if (keysLeft() != 0 || pending_.empty()) return;
+    feed(nextIsTimed() ? pending_.front().atMs : nowMs());
+  }
+
+  void checkTimeLimit() {
+    if (nowMs() > timeLimitMs_) throw TimeLimitPassed{};
+  }
+
+  std::deque<Keystroke> pending_;
+  bool lookedAndFoundNone_ = false;
+  int emptyLooks_ = 0;
+  std::int64_t timeLimitMs_ = DEFAULT_TIME_LIMIT_MS;
+};
+
+// The library's process-wide state as a process starts with it.
+void resetLibraryState() {
+  entryAborted = 0;
+  line_editor_detail::forgetPreviousEntry();
+  mousePresent = 0;
+  mouseCursorHidden = 0;
+  mouseAtStart = 0;
+  mouseEventState = 0;
+  lastMouseX = 0;
+  lastMouseY = 0;
+  mousePollingKeepsReporting = false;
+  consoleSetEndOfInputExitCode(0);
+}
+
+// A program that stopped in graphics mode leaves its window and overlay behind.
+void leaveGraphicsIfOn() {
+  if (consoleOverlay() != nullptr) closeGraphics();
+  graphicsActive = 0;
+}
+
+// Whether a session holds the console now: there is one console, so one session at a time.
+bool& sessionActive() {
+  static bool active = false;
+  return active;
+}
+
+// The stream buffer through which std::cout reaches the current console device. The
+// library puts it in place once per process; a session puts it back each time, since the
+// one before gave std::cout back to the test framework.
+std::streambuf*& libraryOutputBuffer() {
+  static std::streambuf* buffer = nullptr;
+  return buffer;
+}
+
+const char* outcomeName(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::NotRun: return "not run";
+    case Outcome::Exited: return "exited";
+    case Outcome::Returned: return "returned";
+    case Outcome::ScriptRanOut: return "script ran out";
+  }
+  return "?";
+}
+
+}  // namespace
+
+SessionError::SessionError(const std::string& message) : std::runtime_error(message) {}
+
+struct Session::State {
+  SessionDevice* device = nullptr;  // owned by the console platform while the session lives
+  std::unique_ptr<ConsoleDevice> previousDevice;
+  std::streambuf* frameworkBuffer = nullptr;
+  Outcome outcome = Outcome::NotRun;
+  std::string reason = "not run yet";
+  std::optional<int> exitCode;
+  bool mouseAttached = false;
+  int mouseX = 0;
+  int mouseY = 0;
+  int mouseButtons = 0;
+  std::int64_t lastMouseAtMs = 0;
+  std::int64_t spinLimit = DEFAULT_SPIN_LIMIT;
+
+  // The message of a SessionError: what happened, when, and the screen it left.
+  std::string failure(const std::string& what) const {
+    return "brivel::testing: " + what + " (at virtual time " +
+           std::to_string(device->nowMs()) + " ms). The screen:\n" + device->screenText();
+  }
+  void mouseChanged(std::int64_t atMs) {
+    if (atMs < lastMouseAtMs)
+      throw std::invalid_argument("brivel::testing: mouse events must be scripted in time order");
+    lastMouseAtMs = atMs;
+    if (!mouseAttached) {
+      mouseAttached = true;
+      device->attachMouse(DEFAULT_MOUSE_BUTTONS);
+    }
+    device->moveMouse(mouseX, mouseY, mouseButtons, atMs);
+  }
+};
+
+Session::Session(int columns, int rows) : state_(std::make_unique<State>()) {
+  if (columns < 1 || rows < 1)
+    throw std::invalid_argument("brivel::testing: a session needs at least one column and row");
+  if (sessionActive())
+    throw std::logic_error("brivel::testing: a Session already holds the console; one at a time");
+  sessionActive() = true;
+  std::cout.flush();
+  state_->frameworkBuffer = std::cout.rdbuf();
+  leaveGraphicsIfOn();
+  resetLibraryState();
+  auto device = std::make_unique<SessionDevice>(columns, rows);
+  device->setSpinLimit(DEFAULT_SPIN_LIMIT);
+  state_->device = device.get();
+  state_->previousDevice = installConsoleDevice(std::move(device));
+  if (libraryOutputBuffer() == nullptr) libraryOutputBuffer() = std::cout.rdbuf();
+  std::cout.rdbuf(libraryOutputBuffer());
+}
+
+Session::~Session() {
+  std::cout.flush();
+  leaveGraphicsIfOn();
+  installConsoleDevice(std::move(state_->previousDevice));
+  std::cout.rdbuf(state_->frameworkBuffer);
+  resetLibraryState();
+  sessionActive() = false;
+}
+
+Session& Session::type(const std::string& text, std::int64_t atMs) {
+  for (char c : text) state_->device->script({std::string(1, c == '\n' ? '\r' : c), atMs});
+  return *this;
+}
+
+Session& Session::press(Key key, std::int64_t atMs) {
+  state_->device->script({keyBytes(key), atMs});
+  return *this;
+}
+
+Session& Session::attachMouse(int buttons) {
+  state_->mouseAttached = true;
+  state_->device->attachMouse(buttons);
+  return *this;
+}
+
+Session& Session::moveMouse(int x, int y, std::int64_t atMs) {
+  state_->mouseX = x;
+  state_->mouseY = y;
+  state_->mouseChanged(atMs);
+  return *this;
+}
+
+Session& Session::pressButton(MouseButton button, std::int64_t atMs) {
+  state_->mouseButtons |= static_cast<int>(button);
+  state_->mouseChanged(atMs);
+  return *this;
+}
+
+Session& Session::releaseButton(MouseButton button, std::int64_t atMs) {
+  state_->mouseButtons &= ~static_cast<int>(button);
+  state_->mouseChanged(atMs);
+  return *this;
+}
+
+Session& Session::setSpinLimit(std::int64_t polls) {
+  state_->spinLimit = polls;
+  state_->device->setSpinLimit(polls);
+  return *this;
+}
+
+Session& Session::setTimeLimit(std::int64_t ms) {
+  state_->device->setTimeLimit(ms);
+  return *this;
+}
+
+Outcome Session::run(const std::function<void()>& program) {
+  State& s = *state_;
+  s.exitCode.reset();
+  try {
+    program();
+    s.outcome = Outcome::Returned;
+    s.reason = "the code under test returned without ending the program";
+  } catch (const ProgramExit& exit) {
+    s.outcome = Outcome::Exited;
+    s.exitCode = exit.code;
+    s.reason = "the program ended with exit code " + std::to_string(exit.code);
+  } catch (const ScriptRanOutStop& stop) {
+    s.outcome = Outcome::ScriptRanOut;
+    s.reason = stop.reason;
+  } catch (const ScriptExhausted&) {
+    // The session's device turns every other end of the script into ScriptRanOutStop:
+    // what is left is the poll counter's verdict.
+    std::cout.flush();
+    throw SessionError(s.failure("the program spins: it polled for input " +
+                                 std::to_string(s.spinLimit) +
+                                 " times in a row without waiting, the virtual clock standing still"));
+  } catch (const TimeLimitPassed&) {
+    std::cout.flush();
+    throw SessionError(s.failure("the program's virtual clock passed the session's time limit: it "
+                                 "keeps sleeping or waiting without end"));
+  }
+  std::cout.flush();
+  return s.outcome;
+}
+
+int Session::runToExit(const std::function<void()>& program) {
+  Outcome outcome = run(program);
+  if (outcome != Outcome::Exited)
+    throw SessionError(state_->failure(std::string("the program did not end (") +
+                                       outcomeName(outcome) + "): " + state_->reason));
+  return *state_->exitCode;
+}
+
+std::string Session::screen() const { return state_->device->screenText(); }
+
+std::string Session::row(int row) const { return state_->device->rowText(row); }
+
+Cursor Session::cursor() const { return {state_->device->column(), state_->device->row()}; }
+
+std::vector<Tone> Session::tones() const {
+  std::vector<Tone> tones;
+  for (const ToneRecord& record : state_->device->tones()) {
+    std::int64_t duration = record.stopMs < 0 ? -1 : record.stopMs - record.startMs;
+    tones.push_back({record.hertz, record.startMs, duration});
+  }
+  return tones;
+}
+
+std::int64_t Session::nowMs() const { return state_->device->nowMs(); }
+
+Outcome Session::outcome() const { return state_->outcome; }
+
+std::string Session::stopReason() const { return state_->reason; }
+
+std::optional<int> Session::exitCode() const { return state_->exitCode; }
+
+std::size_t Session::keysLeft() const { return state_->device->keysNotRead(); }
+
+}  // namespace brivel::testing
