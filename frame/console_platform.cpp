@@ -51,7 +51,7 @@ class DeviceStreamBuf : public std::streambuf {
   int sync() override {
     // Only a device that exists has anything to flush; std::cout is flushed once more
     // at exit, and that must not create a device.
-    if (deviceSlot()) deviceSlot()->flush();
+    if (deviceSlot()) deviceSlot()->streamFlushed();
     return 0;
   }
 
