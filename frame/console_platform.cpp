@@ -80,7 +80,10 @@ void routeStandardOutput() {
 
 ConsoleDevice& consoleDevice() {
   auto& device = deviceSlot();
-  if (!device) device = createSystemConsoleDevice();
+  // Both ways a device comes into the slot route std::cout to it, and the routing is
+  // never undone: once there is a device, every call of the platform takes it as it is.
+  if (device) return *device;
+  device = createSystemConsoleDevice();
   routeStandardOutput();
   return *device;
 }

@@ -72,20 +72,21 @@ StreamDevice::~StreamDevice() {
 // --- output ------------------------------------------------------------------------
 
 void StreamDevice::write(const char* data, std::size_t size) {
-  std::size_t at = 0;
-  while (at < size) {
-    // A run of printable ASCII that ends before the last column is itself in the output
+  const char* const end = data + size;
+  while (data < end) {
+    // A run of printable ASCII that ends before the last column is itself the output
     // and moves the cursor along its row: it goes in at once.
     std::size_t room = static_cast<std::size_t>(cursor_.roomBeforeLastColumn());
-    std::size_t run = 0;
-    while (run < room && at + run < size && isPrintableAscii(static_cast<unsigned char>(data[at + run]))) ++run;
-    if (run > 0) {
-      append(data + at, run);
-      cursor_.advanceOnRow(static_cast<int>(run));
-      at += run;
+    const char* const runLimit = data + std::min(static_cast<std::size_t>(end - data), room);
+    const char* run = data;
+    while (run < runLimit && isPrintableAscii(static_cast<unsigned char>(*run))) ++run;
+    if (run == data) {
+      writeOne(static_cast<unsigned char>(*data++));
       continue;
     }
-    writeOne(static_cast<unsigned char>(data[at++]));
+    append(data, static_cast<std::size_t>(run - data));
+    cursor_.advanceOnRow(static_cast<int>(run - data));
+    data = run;
   }
 }
 
@@ -115,6 +116,13 @@ void StreamDevice::writeOne(unsigned char byte) {
 }
 
 void StreamDevice::append(const char* bytes, std::size_t count) {
+  std::size_t filled = buffered_.load(std::memory_order_relaxed);
+  if (count <= kBufferSize - filled) {  // the usual case: it fits
+    std::memcpy(buffer_ + filled, bytes, count);
+    std::atomic_signal_fence(std::memory_order_release);
+    buffered_.store(filled + count, std::memory_order_relaxed);
+    return;
+  }
   while (count > 0) {
     std::size_t filled = buffered_.load(std::memory_order_relaxed);
     if (filled == kBufferSize) {
@@ -131,6 +139,7 @@ void StreamDevice::append(const char* bytes, std::size_t count) {
 }
 
 void StreamDevice::appendRepeated(char byte, std::size_t count) {
+  if (count == 1) return append(&byte, 1);
   char run[64];
   std::memset(run, byte, sizeof run);
   while (count > 0) {
