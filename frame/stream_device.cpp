@@ -124,7 +124,7 @@ void StreamDevice::append(const char* bytes, std::size_t count) {
     return;
   }
   while (count > 0) {
-    std::size_t filled = buffered_.load(std::memory_order_relaxed);
+    filled = buffered_.load(std::memory_order_relaxed);
     if (filled == kBufferSize) {
       flush();
       filled = 0;
@@ -164,7 +164,19 @@ void StreamDevice::sendFromSignalHandler() {
   if (sending_ || output_.failed()) return;
   std::size_t filled = buffered_.load(std::memory_order_relaxed);
   std::atomic_signal_fence(std::memory_order_acquire);
-  writeAllTo(output_.fd(), buffer_, filled);
+  // A signal must still end the process when nobody reads the output (a stopped pager):
+  // the bytes go out in pieces a writable pipe takes without blocking, each waited for a
+  // short time at most.
+  constexpr std::size_t kPiece = 4096;
+  constexpr int kWaitPerPieceMs = 100;
+  for (std::size_t done = 0; done < filled;) {
+    pollfd out{output_.fd(), POLLOUT, 0};
+    if (poll(&out, 1, kWaitPerPieceMs) <= 0 || !(out.revents & POLLOUT)) break;
+    ssize_t sent = ::write(output_.fd(), buffer_ + done, std::min(kPiece, filled - done));
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) break;
+    done += static_cast<std::size_t>(sent);
+  }
   buffered_.store(0, std::memory_order_relaxed);
 }
 

@@ -154,6 +154,18 @@ TEST_F(StreamDeviceTest, ASignalThatEndsTheProcessSendsTheBufferFirst) {
       },
       ::testing::KilledBySignal(SIGTERM), "");
   EXPECT_EQ(written(), "before the signal");
+  // Nobody reads and the pipe is full: the signal still ends the process.
+  EXPECT_EXIT(
+      {
+        fcntl(output_[1], F_SETFL, O_NONBLOCK);
+        std::string block(65536, 'f');
+        while (::write(output_[1], block.data(), block.size()) > 0) {
+        }
+        fcntl(output_[1], F_SETFL, 0);
+        device_->write("never read", 10);
+        raise(SIGTERM);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
 }
 
 TEST_F(StreamDeviceTest, AFailedWriteIsSaidOnceAndEndsWithANonZeroStatus) {
