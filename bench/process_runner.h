@@ -36,6 +36,13 @@ inline std::string besideExecutable(const std::string& relative) {
 
 inline bool isExecutable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
+// The quellor to measure: BRIVEL_BENCH_QUELLOR when set (to measure another build, say
+// the one before a change, with the same benchmark), else the one of this build.
+inline std::string quellorToMeasure() {
+  const char* chosen = std::getenv("BRIVEL_BENCH_QUELLOR");
+  return chosen && *chosen ? chosen : besideExecutable("../app/quellor");
+}
+
 // A fresh scratch folder, removed with removeFolder.
 inline std::string makeScratchFolder() {
   char pattern[] = "/tmp/brivel-bench-XXXXXX";

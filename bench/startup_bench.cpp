@@ -29,7 +29,7 @@ const Programs& programs() {
   static const Programs built = [] {
     Programs p;
     p.folder = makeScratchFolder();
-    p.quellor = besideExecutable("../app/quellor");
+    p.quellor = quellorToMeasure();
     if (!isExecutable(p.quellor)) p.quellor.clear();
     if (!p.folder.empty()) p.oneLine = compileProgram(p.folder, "one_line", ONE_LINE_SOURCE);
     return p;

@@ -24,6 +24,9 @@ class ConsoleDevice {
   virtual void write(const char* data, std::size_t size) = 0;
   // Makes everything written so far visible.
   virtual void flush() = 0;
+  // The output stream was flushed (an end of line, std::flush). A device that sends its
+  // output before every wait anyway may keep collecting it.
+  virtual void streamFlushed() { flush(); }
   virtual void moveCursor(int column, int row) = 0;
   virtual int column() const = 0;
   virtual int row() const = 0;

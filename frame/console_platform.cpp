@@ -51,7 +51,7 @@ class DeviceStreamBuf : public std::streambuf {
   int sync() override {
     // Only a device that exists has anything to flush; std::cout is flushed once more
     // at exit, and that must not create a device.
-    if (deviceSlot()) deviceSlot()->flush();
+    if (deviceSlot()) deviceSlot()->streamFlushed();
     return 0;
   }
 
@@ -80,7 +80,10 @@ void routeStandardOutput() {
 
 ConsoleDevice& consoleDevice() {
   auto& device = deviceSlot();
-  if (!device) device = createSystemConsoleDevice();
+  // Both ways a device comes into the slot route std::cout to it, and the routing is
+  // never undone: once there is a device, every call of the platform takes it as it is.
+  if (device) return *device;
+  device = createSystemConsoleDevice();
   routeStandardOutput();
   return *device;
 }

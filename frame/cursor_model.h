@@ -28,6 +28,12 @@ class CursorModel {
   // left, no erasing, not past column 1), tab (next multiple of 8 plus 1). BEL shows
   // nothing; every other byte is shown as its CP437 glyph.
   CursorEffect write(unsigned char byte);
+  // How many printable bytes fit after the cursor before the last column, where a byte
+  // would wrap: a run that long or shorter may go through advanceOnRow.
+  int roomBeforeLastColumn() const { return columns_ - column_; }
+  // Follows count printable bytes at once, count at most roomBeforeLastColumn(): the
+  // cursor moves right on its row, as count calls of write would move it.
+  void advanceOnRow(int count) { column_ += count; }
 
   void moveTo(int column, int row);  // clamped to the screen
   void resize(int columns, int rows);

@@ -1,31 +1,44 @@
 #include "frame/stream_device.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "frame/cp437.h"
 #include "frame/posix_io.h"
 #include "frame/sound.h"
+#include "frame/terminal_restore.h"
 
 namespace brivel {
 namespace {
 
-// Buffered output beyond this is sent at once, so a long computation's output is not
-// held back without end.
-constexpr std::size_t kFlushThreshold = 16384;
-
 // The stream device in use, for the flush at exit (a return from main never reaches the
-// device otherwise).
+// device otherwise) and in the signal handlers.
 StreamDevice* activeDevice = nullptr;
+// exitProcess has chosen the exit status; the flush at exit leaves it as it is.
+bool statusChosen = false;
 
 void flushAtExit() {
-  if (activeDevice) activeDevice->flush();
+  if (!activeDevice) return;
+  activeDevice->flush();
+  if (statusChosen || !activeDevice->outputFailed()) return;
+  // A return from main gives no exit code to change: the process ends here with the
+  // failure's status, after what exit would still have done of its own.
+  std::fflush(nullptr);
+  soundShutdown();
+  std::_Exit(activeDevice->exitStatus(0));
+}
+
+void sendAtSignal() {
+  if (activeDevice) activeDevice->sendFromSignalHandler();
 }
 
 std::int64_t monotonicMs() {
@@ -33,6 +46,8 @@ std::int64_t monotonicMs() {
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
+
+bool isPrintableAscii(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; }
 
 }  // namespace
 
@@ -42,8 +57,11 @@ StreamDevice::StreamDevice(int inputFd, int outputFd, int columns, int rows)
   if (!registered) {
     registered = true;
     std::atexit(flushAtExit);
+    terminalSetSignalExitHook(sendAtSignal);
+    terminalInstallSignalHandlers();
   }
   activeDevice = this;
+  if (fcntl(outputFd, F_GETFD) < 0) output_.noteFailure(errno);  // closed from the start
 }
 
 StreamDevice::~StreamDevice() {
@@ -54,36 +72,112 @@ StreamDevice::~StreamDevice() {
 // --- output ------------------------------------------------------------------------
 
 void StreamDevice::write(const char* data, std::size_t size) {
-  for (std::size_t i = 0; i < size; ++i) {
-    unsigned char byte = static_cast<unsigned char>(data[i]);
-    int columnBefore = cursor_.column();
-    CursorEffect effect = cursor_.write(byte);
-    switch (byte) {
-      case '\r':
-      case '\n':
-        pending_ += static_cast<char>(byte);
-        break;
-      case '\b':
-        if (cursor_.column() < columnBefore) pending_ += '\b';
-        break;
-      case '\t':
-        pending_ += effect.newRow ? '\n' : '\t';
-        break;
-      case '\a':
-        break;
-      default:
-        pending_ += cp437ToUtf8(byte);
-        if (effect.newRow) pending_ += '\n';
-        break;
+  const char* const end = data + size;
+  while (data < end) {
+    // A run of printable ASCII that ends before the last column is itself the output
+    // and moves the cursor along its row: it goes in at once.
+    std::size_t room = static_cast<std::size_t>(cursor_.roomBeforeLastColumn());
+    const char* const runLimit = data + std::min(static_cast<std::size_t>(end - data), room);
+    const char* run = data;
+    while (run < runLimit && isPrintableAscii(static_cast<unsigned char>(*run))) ++run;
+    if (run == data) {
+      writeOne(static_cast<unsigned char>(*data++));
+      continue;
+    }
+    append(data, static_cast<std::size_t>(run - data));
+    cursor_.advanceOnRow(static_cast<int>(run - data));
+    data = run;
+  }
+}
+
+void StreamDevice::writeOne(unsigned char byte) {
+  int columnBefore = cursor_.column();
+  CursorEffect effect = cursor_.write(byte);
+  switch (byte) {
+    case '\r':
+    case '\n':
+      appendRepeated(static_cast<char>(byte), 1);
+      break;
+    case '\b':
+      if (cursor_.column() < columnBefore) appendRepeated('\b', 1);
+      break;
+    case '\t':
+      appendRepeated(effect.newRow ? '\n' : '\t', 1);
+      break;
+    case '\a':
+      break;
+    default: {
+      std::string_view utf8 = cp437Utf8View(byte);
+      append(utf8.data(), utf8.size());
+      if (effect.newRow) appendRepeated('\n', 1);
+      break;
     }
   }
-  if (pending_.size() >= kFlushThreshold) flush();
+}
+
+void StreamDevice::append(const char* bytes, std::size_t count) {
+  std::size_t filled = buffered_.load(std::memory_order_relaxed);
+  if (count <= kBufferSize - filled) {  // the usual case: it fits
+    std::memcpy(buffer_ + filled, bytes, count);
+    std::atomic_signal_fence(std::memory_order_release);
+    buffered_.store(filled + count, std::memory_order_relaxed);
+    return;
+  }
+  while (count > 0) {
+    filled = buffered_.load(std::memory_order_relaxed);
+    if (filled == kBufferSize) {
+      flush();
+      filled = 0;
+    }
+    std::size_t part = std::min(count, kBufferSize - filled);
+    std::memcpy(buffer_ + filled, bytes, part);
+    std::atomic_signal_fence(std::memory_order_release);
+    buffered_.store(filled + part, std::memory_order_relaxed);
+    bytes += part;
+    count -= part;
+  }
+}
+
+void StreamDevice::appendRepeated(char byte, std::size_t count) {
+  if (count == 1) return append(&byte, 1);
+  char run[64];
+  std::memset(run, byte, sizeof run);
+  while (count > 0) {
+    std::size_t part = std::min(count, sizeof run);
+    append(run, part);
+    count -= part;
+  }
 }
 
 void StreamDevice::flush() {
-  if (pending_.empty()) return;
-  writeAllTo(output_, pending_);
-  pending_.clear();
+  std::size_t filled = buffered_.load(std::memory_order_relaxed);
+  if (filled == 0) return;
+  sending_ = 1;
+  output_.send(buffer_, filled);
+  buffered_.store(0, std::memory_order_relaxed);
+  sending_ = 0;
+}
+
+void StreamDevice::sendFromSignalHandler() {
+  // Interrupting a send, the handler leaves the buffer to it: writing the buffer again
+  // would repeat what the interrupted write had already sent.
+  if (sending_ || output_.failed()) return;
+  std::size_t filled = buffered_.load(std::memory_order_relaxed);
+  std::atomic_signal_fence(std::memory_order_acquire);
+  // A signal must still end the process when nobody reads the output (a stopped pager):
+  // the bytes go out in pieces a writable pipe takes without blocking, each waited for a
+  // short time at most.
+  constexpr std::size_t kPiece = 4096;
+  constexpr int kWaitPerPieceMs = 100;
+  for (std::size_t done = 0; done < filled;) {
+    pollfd out{output_.fd(), POLLOUT, 0};
+    if (poll(&out, 1, kWaitPerPieceMs) <= 0 || !(out.revents & POLLOUT)) break;
+    ssize_t sent = ::write(output_.fd(), buffer_ + done, std::min(kPiece, filled - done));
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) break;
+    done += static_cast<std::size_t>(sent);
+  }
+  buffered_.store(0, std::memory_order_relaxed);
 }
 
 void StreamDevice::moveCursor(int column, int row) {
@@ -93,16 +187,16 @@ void StreamDevice::moveCursor(int column, int row) {
   int toColumn = cursor_.column();
   int toRow = cursor_.row();
   if (toRow == fromRow) {
-    if (toColumn > fromColumn) pending_.append(static_cast<std::size_t>(toColumn - fromColumn), ' ');
-    if (toColumn < fromColumn) pending_.append(static_cast<std::size_t>(fromColumn - toColumn), '\b');
+    if (toColumn > fromColumn) appendRepeated(' ', static_cast<std::size_t>(toColumn - fromColumn));
+    if (toColumn < fromColumn) appendRepeated('\b', static_cast<std::size_t>(fromColumn - toColumn));
     return;
   }
-  pending_.append(static_cast<std::size_t>(toRow > fromRow ? toRow - fromRow : 1), '\n');
-  pending_.append(static_cast<std::size_t>(toColumn - 1), ' ');
+  appendRepeated('\n', static_cast<std::size_t>(toRow > fromRow ? toRow - fromRow : 1));
+  appendRepeated(' ', static_cast<std::size_t>(toColumn - 1));
 }
 
 void StreamDevice::clearScreen() {
-  if (cursor_.column() > 1) pending_ += '\n';
+  if (cursor_.column() > 1) appendRepeated('\n', 1);
   cursor_.moveTo(1, 1);
 }
 
@@ -186,7 +280,8 @@ void StreamDevice::exitProcess(int code) {
   flush();
   soundShutdown();
   std::fflush(nullptr);
-  std::exit(code & 0xFF);
+  statusChosen = true;
+  std::exit(exitStatus(code) & 0xFF);
 }
 
 }  // namespace brivel

@@ -20,27 +20,39 @@
 //     spaces up to the column.
 // Clearing the screen starts a new line (unless at column 1); clearing to the end of the
 // row writes nothing, since what is already written cannot be taken back. BEL is not
-// written. Output is buffered and sent before every blocking read, every sleep, at every
-// flush of the stream (end of line) and at the exit.
+// written.
+//
+// Output is collected in a buffer of kBufferSize bytes and sent when the buffer is full,
+// before every read that may block, every wait and every sleep, and on every way out:
+// exitProcess, a return from main or std::exit, and the signals whose handlers restore the
+// terminal (see terminal_restore.h). So whoever is at the other end sees each prompt
+// before the program waits, while an end of line or std::flush costs no write of its own.
+// A failed write is said once on stderr and makes the exit status non-zero (posix_io.h).
 //
 // No mouse: the reset answers AX = 0 (no driver) and the other calls change nothing.
 #pragma once
 
+#include <atomic>
+#include <csignal>
+#include <cstddef>
 #include <deque>
-#include <string>
 
 #include "frame/console_device.h"
 #include "frame/cursor_model.h"
+#include "frame/posix_io.h"
 
 namespace brivel {
 
 class StreamDevice : public ConsoleDevice {
  public:
+  static constexpr std::size_t kBufferSize = 16384;
+
   explicit StreamDevice(int inputFd = 0, int outputFd = 1, int columns = 80, int rows = 25);
   ~StreamDevice() override;
 
   void write(const char* data, std::size_t size) override;
   void flush() override;
+  void streamFlushed() override {}
   void moveCursor(int column, int row) override;
   int column() const override { return cursor_.column(); }
   int row() const override { return cursor_.row(); }
@@ -63,15 +75,27 @@ class StreamDevice : public ConsoleDevice {
 
   [[noreturn]] void exitProcess(int code) override;
 
+  bool outputFailed() const { return output_.failed(); }
+  int exitStatus(int code) const { return output_.exitStatus(code); }
+  // Sends what is buffered with async-signal-safe calls only; for the signal handlers.
+  void sendFromSignalHandler();
+
  private:
+  void append(const char* bytes, std::size_t count);
+  void appendRepeated(char byte, std::size_t count);
+  void writeOne(unsigned char byte);
   // Reads what stdin has (waiting for it when block is true) into the key queue.
   void readInput(bool block);
   void takeByte(unsigned char byte);
 
   int input_;
-  int output_;
+  OutputChannel output_;
   CursorModel cursor_;
-  std::string pending_;
+  // The buffer is a fixed array and its fill an atomic count, so that a signal handler
+  // can send what is in it while the program was in the middle of adding to it.
+  char buffer_[kBufferSize];
+  std::atomic<std::size_t> buffered_{0};
+  volatile std::sig_atomic_t sending_ = 0;
   std::deque<unsigned char> keys_;
   bool ended_ = false;
   bool afterCarriageReturn_ = false;

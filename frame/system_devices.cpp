@@ -1,5 +1,6 @@
 #include "frame/system_devices.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -27,7 +28,17 @@ std::unique_ptr<ConsoleDevice> createSystemConsoleDevice() {
     auto terminal = std::make_unique<TerminalDevice>(0, 1);
     if (terminal->ready()) return terminal;
   }
-  return std::make_unique<StreamDevice>(0, 1);
+  auto stream = std::make_unique<StreamDevice>(0, 1);
+  // A standard output closed from the start (noted by the device) is held by /dev/null,
+  // so that no file the program opens later takes its place and receives its output.
+  if (stream->outputFailed() && fcntl(1, F_GETFD) < 0) {
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0 && null != 1) {
+      dup2(null, 1);
+      close(null);
+    }
+  }
+  return stream;
 }
 
 }  // namespace brivel

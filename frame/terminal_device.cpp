@@ -37,6 +37,7 @@ TerminalDevice::TerminalDevice(int inputFd, int outputFd)
       cursor_(kDefaultColumns, kDefaultRows),
       mouse_(kDefaultColumns * kMouseUnitsPerCell, kDefaultRows * kMouseUnitsPerCell,
              kMouseUnitsPerCell, kMouseUnitsPerCell, 3),
+      sink_(outputFd),
       start_(std::chrono::steady_clock::now()) {
   ready_ = terminalEnterRawMode(input_, output_);
   if (!ready_) return;
@@ -87,7 +88,7 @@ void TerminalDevice::emit(unsigned char byte) {
 void TerminalDevice::flush() {
   if (pending_.empty()) return;
   // A terminal that is gone takes no output; the input side notices and ends the process.
-  writeAllTo(output_, pending_);
+  sink_.send(pending_.data(), pending_.size());
   pending_.clear();
 }
 
@@ -252,7 +253,7 @@ void TerminalDevice::exitProcess(int code) {
   soundShutdown();
   terminalRestore();
   std::fflush(nullptr);
-  std::exit(code & 0xFF);
+  std::exit(sink_.exitStatus(code) & 0xFF);
 }
 
 }  // namespace brivel

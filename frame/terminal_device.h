@@ -34,6 +34,7 @@
 #include "frame/cursor_model.h"
 #include "frame/key_decoder.h"
 #include "frame/mouse_driver_model.h"
+#include "frame/posix_io.h"
 
 namespace brivel {
 
@@ -91,6 +92,7 @@ class TerminalDevice : public ConsoleDevice {
   KeyDecoder decoder_;
   MouseDriverModel mouse_;
   std::string pending_;  // output not yet written to the terminal
+  OutputChannel sink_;   // output_, remembering a failed write for the exit status
   std::chrono::steady_clock::time_point start_;
   std::int64_t cursorReportExpiresMs_ = 0;
   bool trackingRequested_ = false;

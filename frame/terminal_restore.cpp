@@ -22,6 +22,7 @@ volatile sig_atomic_t mouseWanted = 0;
 int inputDescriptor = 0;
 int outputDescriptor = 1;
 int resizePipe[2] = {-1, -1};
+void (*volatile signalExitHook)() = nullptr;
 
 constexpr char kMouseOn[] = "\x1b[?1003h\x1b[?1006h";
 // Every tracking mode a terminal may have, so none is left on.
@@ -45,6 +46,10 @@ void writeAll(const char* text, std::size_t size) {
 template <std::size_t N>
 void writeText(const char (&text)[N]) {
   writeAll(text, N - 1);
+}
+
+void runSignalExitHook() {
+  if (void (*hook)() = signalExitHook) hook();
 }
 
 // Async-signal-safe: write and tcsetattr only.
@@ -77,6 +82,7 @@ void install(int signalNumber, void (*handler)(int), bool unlessIgnored) {
 }
 
 void onTermination(int signalNumber) {
+  runSignalExitHook();
   leaveRawMode();
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);  // delivered with the default action when this handler returns
@@ -84,6 +90,7 @@ void onTermination(int signalNumber) {
 
 void onCrash(int signalNumber, siginfo_t* info, void*) {
   int saved = errno;
+  runSignalExitHook();
   leaveRawMode();
   for (std::size_t i = 0; i < sizeof kCrashSignals / sizeof kCrashSignals[0]; ++i)
     if (kCrashSignals[i] == signalNumber) sigaction(signalNumber, &previousCrashActions[i], nullptr);
@@ -170,6 +177,10 @@ bool terminalEnterRawMode(int inputFd, int outputFd) {
   if (!rawActive) rawWanted = 0;  // the settings cannot be changed: not ours to restore
   return rawActive != 0;
 }
+
+void terminalInstallSignalHandlers() { installHandlersOnce(); }
+
+void terminalSetSignalExitHook(void (*hook)()) { signalExitHook = hook; }
 
 void terminalRestore() {
   rawWanted = 0;

@@ -9,6 +9,8 @@
 //   - crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT): restore, then the handler
 //     that was there before (a sanitizer's report), or the default action,
 //   - SIGTSTP: restore, stop; on SIGCONT raw mode and mouse reporting come back.
+// The handlers of the signals that end the process first call the exit hook, if one is
+// set: the stream device sends its buffered output there.
 // Only async-signal-safe calls (tcsetattr, write) run in the handlers. The sound device is
 // not closed from a signal handler, since that is not safe there; the kernel closes it
 // with the process.
@@ -22,6 +24,12 @@ namespace brivel {
 // arrives as 3), no output processing, reads return as soon as one byte is there.
 // False when fd is not a terminal whose settings can be read.
 bool terminalEnterRawMode(int inputFd, int outputFd);
+// Installs the handlers (once) without touching the terminal, for a process whose output
+// is not a terminal: its signals end it as before, after the exit hook.
+void terminalInstallSignalHandlers();
+// The function the handlers of ending signals call before anything else. It must be
+// async-signal-safe.
+void terminalSetSignalExitHook(void (*hook)());
 // Puts the saved settings back and switches mouse reporting off. Raw mode can be entered
 // again afterwards.
 void terminalRestore();

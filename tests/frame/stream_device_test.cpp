@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -101,6 +102,114 @@ TEST_F(StreamDeviceTest, OutputWaitsInTheBufferUntilAReadOrSleep) {
   device_->write("!", 1);
   device_->waitForInput(0, -1);
   EXPECT_EQ(written(), "!");
+}
+
+TEST_F(StreamDeviceTest, AnEndOfLineIsKeptAndAFullBufferIsSent) {
+  device_->write("Energy\n", 7);
+  device_->streamFlushed();
+  EXPECT_EQ(written(), "");
+  // Lines of 79 characters, so that no wrap adds a line break of its own.
+  std::string line = std::string(79, 'e') + "\n";
+  std::string all = "Energy\n";
+  while (all.size() <= StreamDevice::kBufferSize) {
+    device_->write(line.data(), line.size());
+    all += line;
+  }
+  EXPECT_EQ(written(), all.substr(0, StreamDevice::kBufferSize));
+  device_->flush();
+  EXPECT_EQ(written(), all.substr(StreamDevice::kBufferSize));
+}
+
+TEST_F(StreamDeviceTest, RunsOfPrintableTextWrapAndMoveTheCursorAsSingleBytesDo) {
+  struct Case {
+    const char* name;
+    int startColumn;
+    std::string text;
+    std::string shown;
+    int column;
+    int row;
+  };
+  const Case cases[] = {
+      {"ends before the last column", 1, std::string(79, 'a'), std::string(79, 'a'), 80, 1},
+      {"fills the last column", 1, std::string(80, 'a'), std::string(80, 'a') + "\n", 1, 2},
+      {"control byte inside", 75, "ab\bcdefgh", "ab\bcdefg\nh", 2, 2},
+      {"CP437 glyph at the last column", 79, "x\xC4y", "x\xe2\x94\x80\ny", 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    device_ = std::make_unique<StreamDevice>(input_[0], output_[1]);
+    device_->moveCursor(c.startColumn, 1);
+    show("");
+    EXPECT_EQ(show(c.text), c.shown);
+    EXPECT_EQ(device_->column(), c.column);
+    EXPECT_EQ(device_->row(), c.row);
+  }
+}
+
+TEST_F(StreamDeviceTest, ASignalThatEndsTheProcessSendsTheBufferFirst) {
+  EXPECT_EXIT(
+      {
+        device_->write("before the signal", 17);
+        raise(SIGTERM);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EQ(written(), "before the signal");
+  // Nobody reads and the pipe is full: the signal still ends the process.
+  EXPECT_EXIT(
+      {
+        fcntl(output_[1], F_SETFL, O_NONBLOCK);
+        std::string block(65536, 'f');
+        while (::write(output_[1], block.data(), block.size()) > 0) {
+        }
+        fcntl(output_[1], F_SETFL, 0);
+        device_->write("never read", 10);
+        raise(SIGTERM);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+}
+
+TEST_F(StreamDeviceTest, AFailedWriteIsSaidOnceAndEndsWithANonZeroStatus) {
+  int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  const std::string said = "cannot write to standard output: No space left on device\n";
+  struct Case {
+    const char* name;
+    int code;
+    int status;
+  };
+  for (const Case& c : {Case{"status 0 becomes the failure's", 0, 74}, Case{"another status is kept", 3, 3}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          StreamDevice device(input_[0], full);
+          device.write("lost", 4);
+          device.flush();
+          device.write("lost too", 8);
+          device.flush();
+          device.exitProcess(c.code);
+        },
+        ::testing::ExitedWithCode(c.status), "^[^\n]*: " + said + "$");
+  }
+  EXPECT_EXIT(
+      {
+        StreamDevice device(input_[0], full);
+        device.write("lost at the return from main", 28);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(74), said);
+  close(full);
+}
+
+TEST_F(StreamDeviceTest, AReaderThatWentAwayIsNoFailure) {
+  close(output_[0]);
+  output_[0] = -1;
+  EXPECT_EXIT(
+      {
+        signal(SIGPIPE, SIG_IGN);
+        device_->write("nobody reads this", 17);
+        device_->exitProcess(0);
+      },
+      ::testing::ExitedWithCode(0), "^$");
 }
 
 TEST_F(StreamDeviceTest, WaitsEndOnInputOnTheExtraDescriptorOrTheTimeout) {
