@@ -35,6 +35,7 @@ TerminalDevice::TerminalDevice(int inputFd, int outputFd)
     : input_(inputFd),
       output_(outputFd),
       cursor_(kDefaultColumns, kDefaultRows),
+      decoder_(KeyDecoder::escapeTimeoutFrom(std::getenv("ESCDELAY"))),
       mouse_(kDefaultColumns * kMouseUnitsPerCell, kDefaultRows * kMouseUnitsPerCell,
              kMouseUnitsPerCell, kMouseUnitsPerCell, 3),
       start_(std::chrono::steady_clock::now()) {

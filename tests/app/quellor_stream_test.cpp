@@ -117,6 +117,12 @@ TEST(QuellorStreamTest, AFaultyEntryIsMarkedInPlainText) {
       << run.output;
 }
 
+TEST(QuellorStreamTest, ANulByteInTheScriptIsDroppedAndTakesNoKeyWithIt) {
+  Outcome run = runQuellor(std::string("1\n5\0\n3\n\n", 10));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find("Mass =  5\n4.493775e+17 Joules\n"), std::string::npos) << run.output;
+}
+
 TEST(QuellorStreamTest, CtrlCInTheScriptEndsWithStatusOne) {
   Outcome run = runQuellor("1\n12\x03\n");
   EXPECT_EQ(run.status, 1);

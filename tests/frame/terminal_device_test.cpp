@@ -204,6 +204,23 @@ TEST_F(TerminalDeviceTest, KeysAndTheLoneEsc) {
   EXPECT_EQ(key(), 116);
 }
 
+TEST_F(TerminalDeviceTest, EscDelayFromTheEnvironmentHoldsASlowLinksSequenceTogether) {
+  setenv("ESCDELAY", "200", 1);
+  start();
+  unsetenv("ESCDELAY");
+  // A slow link: the arrow's last byte comes 60 ms after the first two. The device reads
+  // them as they arrive, in this thread, while the link types in another.
+  std::thread link([&] {
+    pty_.type("\x1b[");
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    pty_.type("C");
+  });
+  EXPECT_EQ(key(), 0);
+  EXPECT_EQ(key(), 77);
+  link.join();
+  EXPECT_FALSE(device_->keyWaiting());
+}
+
 TEST_F(TerminalDeviceTest, WaitsReturnOnTimeoutExtraDescriptorAndMouse) {
   start();
   device_->waitForInput(20, -1);
