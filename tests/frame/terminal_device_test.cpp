@@ -233,9 +233,16 @@ TEST_F(TerminalDeviceTest, WaitsReturnOnTimeoutExtraDescriptorAndMouse) {
   close(extra[1]);
   EXPECT_FALSE(device_->keyWaiting());
 
+  // Reporting is off: a report then was not asked for and changes nothing.
+  pty_.type("\x1b[<0;11;6M");
+  device_->waitForInput(100, -1);
+  MouseRegisters status;
+  status.ax = 3;
+  device_->mouseInterrupt(status);
+  EXPECT_EQ(status.bx, 0);
+  device_->setMouseTracking(true);
   pty_.type("\x1b[<0;11;6M");
   device_->waitForInput(-1, -1);
-  MouseRegisters status;
   status.ax = 3;
   device_->mouseInterrupt(status);
   EXPECT_EQ(status.cx, 80);
