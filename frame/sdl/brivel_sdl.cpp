@@ -239,6 +239,10 @@ int windowOpen(int width, int height, const char* title) {
   prepareSdl();
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // SDL's X11 backend drops a press that comes within 10 ms of the window getting the
+  // focus; without a window manager the pointer entering the window is such a focus, so
+  // a program waiting for a click would lose the user's first one.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   chooseVideoDriver();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
   win.videoUp = true;

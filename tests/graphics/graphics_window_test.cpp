@@ -309,6 +309,16 @@ TEST_F(GraphicsWindowTest, MotionAndClicksReachTheMouseInPixels) {
   EXPECT_TRUE(probe_.lines().waitFor("mouse 600 470 0"));
 }
 
+// The pointer entering the window gives it the focus (no window manager here), and the
+// press comes at once: the click that focuses a window is a click like any other.
+TEST_F(GraphicsWindowTest, TheClickThatGivesTheWindowFocusIsNotLost) {
+  requireTool("xdotool");
+  ASSERT_TRUE(xdotool("mousemove --window " + probe_.window() + " 10 20 mousedown 1"));
+  EXPECT_TRUE(probe_.lines().waitFor("mouse 10 20 1"));
+  ASSERT_TRUE(xdotool("mouseup 1"));
+  EXPECT_TRUE(probe_.lines().waitFor("mouse 10 20 0"));
+}
+
 TEST_F(GraphicsWindowTest, CloseButtonEndsTheProgramWithStatus0) {
 #ifndef BRIVEL_SEND_CLOSE_REQUEST
   GTEST_SKIP() << "built without Xlib, no way to press the close button";
