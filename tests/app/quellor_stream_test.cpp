@@ -118,7 +118,8 @@ TEST(QuellorStreamTest, AFaultyEntryIsMarkedInPlainText) {
 }
 
 TEST(QuellorStreamTest, ANulByteInTheScriptIsDroppedAndTakesNoKeyWithIt) {
-  Outcome run = runQuellor(std::string("1\n5\0\n3\n\n", 10));
+  const char script[] = "1\n5\0\n3\n\n";
+  Outcome run = runQuellor(std::string(script, sizeof script - 1));
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.output.find("Mass =  5\n4.493775e+17 Joules\n"), std::string::npos) << run.output;
 }

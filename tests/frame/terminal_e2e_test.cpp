@@ -78,7 +78,8 @@ TEST_F(TerminalEndToEnd, ExitProcessEndsWithItsCodeAndRestoresTheTerminal) {
 }
 
 TEST_F(TerminalEndToEnd, EverySignalThatEndsTheProcessRestoresTheTerminal) {
-  // A sanitizer build reports a crash itself and ends with status 1.
+  // A sanitizer build reports a segmentation fault itself and ends with status 1 (an
+  // abort it leaves alone).
   const bool sanitized = BRIVEL_SANITIZED != 0;
   auto sendSignal = [](int signalNumber) {
     return [signalNumber](TmuxSession& session) { return session.signalProgram(signalNumber); };
@@ -104,7 +105,7 @@ TEST_F(TerminalEndToEnd, EverySignalThatEndsTheProcessRestoresTheTerminal) {
       {"SIGSYS", SIGSYS, sendSignal(SIGSYS), false},
       {"SIGTRAP", SIGTRAP, sendSignal(SIGTRAP), false},
       {"SIGSEGV", SIGSEGV, sendSignal(SIGSEGV), true},
-      {"abort()", SIGABRT, [](TmuxSession& session) { session.sendText("#"); return true; }, true},
+      {"abort()", SIGABRT, [](TmuxSession& session) { session.sendText("#"); return true; }, false},
       {"stack overflow", SIGSEGV, [](TmuxSession& session) { session.sendText("o"); return true; },
        true},
   };
