@@ -31,8 +31,10 @@ constexpr char kCursorShown[] = "\x1b[?25h";
 constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 // The other signals whose default action ends the process. A program that handles one
 // itself keeps its handler; these are taken only while their action is the default.
-constexpr int kOtherEndingSignals[] = {SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGVTALRM,
-                                       SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS,  SIGTRAP};
+// The real-time signals (SIGRTMIN..SIGRTMAX, not constants in glibc) end it too.
+constexpr int kOtherEndingSignals[] = {SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF,
+                                       SIGXCPU, SIGXFSZ, SIGSYS,  SIGTRAP, SIGIO,     SIGPWR,
+                                       SIGSTKFLT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previousCrashActions[sizeof kCrashSignals / sizeof kCrashSignals[0]];
 
@@ -157,6 +159,8 @@ void installHandlersOnce() {
   setUpAlternateStack();
   for (int signalNumber : kTerminationSignals) install(signalNumber, onTermination, true);
   for (int signalNumber : kOtherEndingSignals)
+    if (hasDefaultAction(signalNumber)) install(signalNumber, onTermination, true);
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber)
     if (hasDefaultAction(signalNumber)) install(signalNumber, onTermination, true);
   install(SIGTSTP, onStop, true);
   install(SIGCONT, onContinue, false);
