@@ -2,9 +2,13 @@
 
 #include <errno.h>  // program_invocation_short_name (glibc)
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "frame/posix_io.h"
 #include "frame/sdl_module.h"
 
 namespace brivel {
@@ -27,6 +31,28 @@ const char* windowTitle() {
              : "brivel";
 }
 
+// The display the environment names, as the user set it.
+std::string namedDisplay() {
+  if (environmentSet("SDL_VIDEODRIVER")) return std::string("SDL video driver ") + std::getenv("SDL_VIDEODRIVER");
+  std::string name;
+  if (environmentSet("DISPLAY")) name = std::string("display ") + std::getenv("DISPLAY");
+  if (environmentSet("WAYLAND_DISPLAY"))
+    name += (name.empty() ? "" : " or ") + std::string("Wayland display ") + std::getenv("WAYLAND_DISPLAY");
+  return name;
+}
+
+// Said once per process: a user who set a display and sees no window learns why, and a
+// program that enters graphics mode again does not repeat it. The terminal may be in raw
+// mode, where a line feed alone does not go back to the first column.
+void reportNoWindowOnce() {
+  static bool reported = false;
+  if (reported) return;
+  reported = true;
+  std::string line = std::string(windowTitle()) + ": cannot open a window on " + namedDisplay() +
+                     "; the graphics go on without one" + (isatty(STDERR_FILENO) ? "\r\n" : "\n");
+  writeAllTo(STDERR_FILENO, line);
+}
+
 }  // namespace
 
 bool displayAvailable() {
@@ -41,6 +67,7 @@ bool openGraphicsWindow(int width, int height) {
   if (!displayAvailable()) return false;
   const BrivelSdlApi* module = sdlModule();
   windowIsOpen() = module != nullptr && module->windowOpen(width, height, windowTitle()) != 0;
+  if (!windowIsOpen()) reportNoWindowOnce();
   return windowIsOpen();
 }
 

@@ -6,6 +6,8 @@
 // Only the named display's driver is tried, so a display that does not answer means no
 // window, not an invisible one. With no display, or when the module or the window cannot
 // come up, no window is opened and the graphics layer draws into its framebuffer alone.
+// When a display was named but no window came up, one line on stderr says so, naming the
+// display, once per process.
 #pragma once
 
 #include <cstdint>

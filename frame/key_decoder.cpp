@@ -1,5 +1,6 @@
 #include "frame/key_decoder.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "frame/cp437.h"
@@ -137,6 +138,17 @@ void KeyDecoder::feed(const char* data, std::size_t size, std::int64_t nowMs) {
     lastByteMs_ = nowMs;
     take(static_cast<unsigned char>(data[i]));
   }
+}
+
+std::int64_t KeyDecoder::escapeTimeoutFrom(const char* escDelay) {
+  if (escDelay == nullptr || *escDelay == '\0') return kEscapeTimeoutMs;
+  std::int64_t milliseconds = 0;
+  for (const char* digit = escDelay; *digit != '\0'; ++digit) {
+    if (*digit < '0' || *digit > '9') return kEscapeTimeoutMs;
+    // Saturates instead of overflowing; anything this long is bounded below anyway.
+    milliseconds = std::min<std::int64_t>(milliseconds * 10 + (*digit - '0'), kLongestEscapeTimeoutMs + 1);
+  }
+  return std::clamp(milliseconds, kShortestEscapeTimeoutMs, kLongestEscapeTimeoutMs);
 }
 
 void KeyDecoder::expire(std::int64_t nowMs) {

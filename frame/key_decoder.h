@@ -64,6 +64,14 @@ struct CursorReport {
 class KeyDecoder {
  public:
   static constexpr std::int64_t kEscapeTimeoutMs = 25;
+  static constexpr std::int64_t kShortestEscapeTimeoutMs = 5;
+  static constexpr std::int64_t kLongestEscapeTimeoutMs = 1000;
+
+  // The Esc timeout an ESCDELAY value asks for (milliseconds, as curses programs read it):
+  // kEscapeTimeoutMs when the value is missing or not a whole number, otherwise the number
+  // bounded to kShortestEscapeTimeoutMs..kLongestEscapeTimeoutMs (below that a sequence's
+  // bytes read a moment apart would fall apart; above it a lone Esc would feel stuck).
+  static std::int64_t escapeTimeoutFrom(const char* escDelay);
 
   explicit KeyDecoder(std::int64_t escapeTimeoutMs = kEscapeTimeoutMs)
       : escapeTimeoutMs_(escapeTimeoutMs) {}

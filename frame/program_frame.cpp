@@ -17,20 +17,42 @@ constexpr std::int16_t PAUSE_TONE_HZ = 1000;
 constexpr std::int16_t PAUSE_TONE_MS = 250;
 constexpr std::int32_t RELEASE_POLL_MS = 10;
 
+constexpr int CTRL_C = 3;
+
+// Takes the keys typed while a button is held (the finish drops them anyway) and tells
+// whether Ctrl-C was one of them. An extended key's scan code is taken with its 0, so
+// that Ctrl-2 (0 + 3) is not read as Ctrl-C.
+bool ctrlCAmongTypedKeys() {
+  bool ctrlC = false;
+  while (consoleKeyWaiting() != 0) {
+    int key = consoleGetKey();
+    if (key == 0)
+      consoleGetKey();
+    else
+      ctrlC = ctrlC || key == CTRL_C;
+  }
+  return ctrlC;
+}
+
 // Polls the mouse until no button is held, blocking in the platform between two polls.
-// A key typed meanwhile stays unread until the flush after the release, and a waiting key
-// ends every wait for input at once: while one waits, a short sleep stands in for it.
+// Ctrl-C ends the wait too: on a terminal the release may never be reported (pressed in
+// another window, lost on the link), and the user must always get out. Other keys typed
+// meanwhile are dropped, as the finish drops waiting keys. A device whose input is a
+// script keeps its keys for later; a waiting key ends every wait for input at once, so a
+// short sleep stands in for the wait there.
 void waitForButtonRelease() {
   for (;;) {
     std::int16_t x = 0;
     std::int16_t y = 0;
     std::int16_t buttons = 0;
     getMouseStatus(x, y, buttons);
-    if (buttons == 0) break;
-    if (consoleKeyWaiting() != 0)
-      sleepMs(RELEASE_POLL_MS);
-    else
+    if (buttons == 0) return;
+    if (consoleKeyWaiting() == 0)
       consoleWaitForInput(-1);
+    else if (!consoleKeysAreTypedAhead())
+      sleepMs(RELEASE_POLL_MS);
+    else if (ctrlCAmongTypedKeys())
+      return;
   }
 }
 

@@ -21,7 +21,8 @@ void startProgram();
 [[noreturn]] void quitProgram(std::int16_t code);
 // Drops every key waiting.
 void flushKeys();
-// The clean-up of both ends: speaker off, mouse released (code >= 0), keys dropped.
+// The clean-up of both ends: speaker off, mouse released (code >= 0), keys dropped. The
+// wait for the release also ends at Ctrl-C, since a terminal may never report it.
 void cleanUpForExit(std::int16_t code);
 // Shows "Press any key...", beeps 1000 Hz for 250 ms, waits for a key and returns its byte.
 std::int16_t finishPause();

@@ -203,6 +203,9 @@ void StreamDevice::clearScreen() {
 // --- input -------------------------------------------------------------------------
 
 void StreamDevice::takeByte(unsigned char byte) {
+  // A 0 byte starts an extended key on the PC; a pipe has no extended keys, so a NUL kept
+  // here would join the next byte into a pair and lose it.
+  if (byte == 0) return;
   bool lineFeedOfCrLf = afterCarriageReturn_ && byte == '\n';
   afterCarriageReturn_ = byte == '\r';
   if (lineFeedOfCrLf) return;

@@ -2,8 +2,10 @@
 // scripts).
 //
 // Keys are the bytes of stdin as they stand, except that a line end is Enter: LF, CR and
-// CR LF each give one 13. Its input is a script, not keys typed ahead, so
-// keysAreTypedAhead is false and discarding waiting keys discards nothing.
+// CR LF each give one 13, and a NUL byte is dropped (on the PC a 0 starts an extended
+// key, and a pipe has none: kept, it would swallow the byte after it). Its input is a
+// script, not keys typed ahead, so keysAreTypedAhead is false and discarding waiting keys
+// discards nothing.
 //
 // End of input: from then on keyWaiting reports a key, so every wait for a key or an
 // event ends at once (no wait is left that nothing could ever end, and none spins), and

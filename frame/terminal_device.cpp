@@ -35,6 +35,7 @@ TerminalDevice::TerminalDevice(int inputFd, int outputFd)
     : input_(inputFd),
       output_(outputFd),
       cursor_(kDefaultColumns, kDefaultRows),
+      decoder_(KeyDecoder::escapeTimeoutFrom(std::getenv("ESCDELAY"))),
       mouse_(kDefaultColumns * kMouseUnitsPerCell, kDefaultRows * kMouseUnitsPerCell,
              kMouseUnitsPerCell, kMouseUnitsPerCell, 3),
       sink_(outputFd),
@@ -161,6 +162,9 @@ void TerminalDevice::takeInReports() {
   if (now > cursorReportExpiresMs_) decoder_.expectCursorReport(false);
   bool reported = false;
   while (std::optional<MouseReport> report = decoder_.takeMouseReport()) {
+    // A report while reporting is off was not asked for (typed or pasted, or left from
+    // another program): it moves nothing, and a press in it would be waited for in vain.
+    if (!reportingOn_) continue;
     mouse_.moveTo((report->column - 1) * kMouseUnitsPerCell, (report->row - 1) * kMouseUnitsPerCell);
     mouse_.setButtons(report->buttonMaskAfter(mouse_.buttons()));
     reported = true;

@@ -13,7 +13,8 @@
 //
 // Input: raw mode (see terminal_restore.h); bytes go through the KeyDecoder. Waiting
 // blocks in poll(2) on the terminal, the resize pipe and the caller's extra descriptor,
-// never spinning; a lone Esc is settled when its timeout is due. When the terminal goes
+// never spinning; a lone Esc is settled when its timeout is due (ESCDELAY milliseconds,
+// see KeyDecoder::escapeTimeoutFrom). When the terminal goes
 // away (end of file or an error on reading), the process ends through exitProcess with
 // the end-of-input exit code.
 //
@@ -22,7 +23,8 @@
 // buttons: a terminal cannot tell whether a mouse is there, and reporting one costs a
 // program nothing when no reports ever come (no buttons, the position standing still).
 // Mouse reporting is on while tracking is requested, the driver's cursor is shown, or a
-// button is held (so that its release is still reported).
+// button is held (so that its release is still reported). A report that arrives while
+// reporting is off was not asked for and is dropped.
 //
 // Speaker: the sound module's tone (frame/sound.h).
 #pragma once

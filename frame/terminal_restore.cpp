@@ -30,6 +30,12 @@ constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 constexpr char kCursorShown[] = "\x1b[?25h";
 
 constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// The other signals whose default action ends the process. A program that handles one
+// itself keeps its handler; these are taken only while their action is the default.
+// The real-time signals (SIGRTMIN..SIGRTMAX, not constants in glibc) end it too.
+constexpr int kOtherEndingSignals[] = {SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF,
+                                       SIGXCPU, SIGXFSZ, SIGSYS,  SIGTRAP, SIGIO,     SIGPWR,
+                                       SIGSTKFLT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previousCrashActions[sizeof kCrashSignals / sizeof kCrashSignals[0]];
 
@@ -66,6 +72,27 @@ void enterRawModeAgain() {
   if (tcsetattr(inputDescriptor, TCSANOW, &rawSettings) != 0) return;
   rawActive = 1;
   if (mouseWanted) writeText(kMouseOn);
+}
+
+// A stack overflow raises SIGSEGV with no stack left to run the handler on: the crash
+// handler runs on this one instead.
+alignas(16) char alternateStack[64 * 1024];
+
+void setUpAlternateStack() {
+  stack_t current;
+  // One set up already (a sanitizer's) is kept.
+  if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
+  stack_t stack;
+  std::memset(&stack, 0, sizeof stack);
+  stack.ss_sp = alternateStack;
+  stack.ss_size = sizeof alternateStack;
+  sigaltstack(&stack, nullptr);
+}
+
+bool hasDefaultAction(int signalNumber) {
+  struct sigaction current;
+  return sigaction(signalNumber, nullptr, &current) == 0 &&
+         !(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_DFL;
 }
 
 void install(int signalNumber, void (*handler)(int), bool unlessIgnored) {
@@ -136,7 +163,12 @@ void installHandlersOnce() {
   if (installed) return;
   installed = true;
   if (pipe2(resizePipe, O_NONBLOCK | O_CLOEXEC) != 0) resizePipe[0] = resizePipe[1] = -1;
+  setUpAlternateStack();
   for (int signalNumber : kTerminationSignals) install(signalNumber, onTermination, true);
+  for (int signalNumber : kOtherEndingSignals)
+    if (hasDefaultAction(signalNumber)) install(signalNumber, onTermination, true);
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber)
+    if (hasDefaultAction(signalNumber)) install(signalNumber, onTermination, true);
   install(SIGTSTP, onStop, true);
   install(SIGCONT, onContinue, false);
   install(SIGWINCH, onResize, false);

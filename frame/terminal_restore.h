@@ -6,8 +6,13 @@
 //   - atexit (a return from main, std::exit),
 //   - SIGTERM, SIGHUP, SIGINT and SIGQUIT sent from outside: restore, then the signal's
 //     default action, so the exit status still tells the signal,
+//   - the other signals whose default action ends the process (SIGUSR1, SIGUSR2, SIGPIPE,
+//     SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP, SIGIO, SIGPWR,
+//     SIGSTKFLT and the real-time signals), unless the program set an action of its own
+//     for them: the same,
 //   - crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT): restore, then the handler
-//     that was there before (a sanitizer's report), or the default action,
+//     that was there before (a sanitizer's report), or the default action. They run on
+//     an alternate signal stack, so a stack overflow is restored too,
 //   - SIGTSTP: restore, stop; on SIGCONT raw mode and mouse reporting come back.
 // The handlers of the signals that end the process first call the exit hook, if one is
 // set: the stream device sends its buffered output there.

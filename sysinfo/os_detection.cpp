@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,8 +29,9 @@ constexpr char WINDOWS_95_PHRASE[] = "Windows 95";
 constexpr char MS_DOS_PHRASE[] = "MS DOS";
 
 // Every file is opened without following a symbolic link, so that a link planted in the
-// folder cannot send a write (or a read) outside it.
-constexpr int CREATE_FLAGS = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW;
+// folder cannot send a write (or a read) outside it, and without blocking, so that a FIFO
+// put there at the last moment fails the open instead of waiting for a reader for ever.
+constexpr int CREATE_FLAGS = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK;
 constexpr mode_t CREATE_MODE = 0666;  // narrowed by the umask, as a shell redirection is
 
 void waitForChild(pid_t child) {
@@ -84,6 +86,24 @@ void writeResultFile(const std::string& path, const std::string& line) {
   close(fd);
 }
 
+// A FIFO, a folder, a device or a socket stands at the path: the detection leaves it
+// alone. (A symbolic link is not followed by the opens, and is removed like a file.)
+bool holdsSomethingElseThanAFile(const std::string& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) return false;
+  return !S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode);
+}
+
+// The scratch file for reading, if it is a regular file.
+std::FILE* openScratchFile(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat status {};
+  std::FILE* file = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? fdopen(fd, "r") : nullptr;
+  if (file == nullptr) close(fd);
+  return file;
+}
+
 std::int16_t classify(const std::string& line) {
   if (line.find(WINDOWS_95_PHRASE) != std::string::npos) return OS_WINDOWS_95;
   if (line.find(MS_DOS_PHRASE) != std::string::npos) return OS_MS_DOS;
@@ -115,15 +135,12 @@ std::int16_t detectOperatingSystemOn(const std::string& driveRoot,
                                      const std::vector<std::string>& command) {
   const std::string resultPath = driveRoot + RESULT_FILE;
   const std::string scratchPath = driveRoot + SCRATCH_FILE;
+  if (holdsSomethingElseThanAFile(resultPath) || holdsSomethingElseThanAFile(scratchPath))
+    return OS_UNKNOWN;
   unlink(resultPath.c_str());
   runRedirected(command, scratchPath);
-  int fd = open(scratchPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return OS_UNKNOWN;
-  std::FILE* scratch = fdopen(fd, "r");
-  if (scratch == nullptr) {
-    close(fd);
-    return OS_UNKNOWN;
-  }
+  std::FILE* scratch = openScratchFile(scratchPath);
+  if (scratch == nullptr) return OS_UNKNOWN;
   const std::string line = firstNonEmptyLine(scratch);
   std::fclose(scratch);
   if (line.empty()) return OS_UNKNOWN;

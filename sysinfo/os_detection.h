@@ -11,7 +11,9 @@
 //   result file   ~/brivel/misc/osver
 //   scratch file  ~/brivel/misc/tempver
 // The folder is never created: when it does not exist the detection writes nothing and
-// answers OS_UNKNOWN.
+// answers OS_UNKNOWN. Nor does it touch anything other than a regular file (or a
+// symbolic link, which it never follows) at the two paths: with a FIFO, a folder, a device
+// or a socket there, it answers OS_UNKNOWN at once and leaves everything as it was.
 #pragma once
 
 #include <cstdint>

@@ -78,6 +78,7 @@ constexpr Sint16 kAmplitude = 8000;  // a quarter of full scale: audible, not ha
 struct Sound {
   SDL_AudioDeviceID device = 0;
   bool attempted = false;
+  bool subsystemUp = false;
   int rate = kSampleRate;
   std::atomic<double> step{0.0};  // cycles per frame; 0 is silence
   double phase = 0.0;             // touched by the audio thread only
@@ -125,7 +126,10 @@ void fillAudio(void*, Uint8* stream, int length) {
 void openSound() {
   sound.attempted = true;
   prepareSdl();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return quitSdlWhenUnused();
+  if (!sound.subsystemUp) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return quitSdlWhenUnused();
+    sound.subsystemUp = true;
+  }
   SDL_AudioSpec wanted{};
   wanted.freq = kSampleRate;
   wanted.format = AUDIO_S16SYS;
@@ -134,11 +138,10 @@ void openSound() {
   wanted.callback = fillAudio;
   SDL_AudioSpec obtained{};
   sound.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (sound.device == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    quitSdlWhenUnused();
-    return;
-  }
+  // No device opened: the audio subsystem stays up, unused, until the process ends. Shut
+  // down now, it would wait for SDL's device-watching thread (ALSA's sleeps in 100 ms
+  // steps), and every program on a machine without sound would pay that on its first tone.
+  if (sound.device == 0) return;
   sound.rate = obtained.freq > 0 ? obtained.freq : kSampleRate;
   SDL_PauseAudioDevice(sound.device, 0);
 }
@@ -167,6 +170,7 @@ void soundClose() {
     sound.wake.notify_all();
     SDL_CloseAudioDevice(sound.device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sound.subsystemUp = false;
     quitSdlWhenUnused();
   }
   sound.device = 0;
@@ -239,6 +243,10 @@ int windowOpen(int width, int height, const char* title) {
   prepareSdl();
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // SDL's X11 backend drops a press that comes within 10 ms of the window getting the
+  // focus; without a window manager the pointer entering the window is such a focus, so
+  // a program waiting for a click would lose the user's first one.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   chooseVideoDriver();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
   win.videoUp = true;

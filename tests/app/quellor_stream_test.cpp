@@ -118,6 +118,13 @@ TEST(QuellorStreamTest, AFaultyEntryIsMarkedInPlainText) {
       << run.output;
 }
 
+TEST(QuellorStreamTest, ANulByteInTheScriptIsDroppedAndTakesNoKeyWithIt) {
+  const char script[] = "1\n5\0\n3\n\n";
+  Outcome run = runQuellor(std::string(script, sizeof script - 1));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find("Mass =  5\n4.493775e+17 Joules\n"), std::string::npos) << run.output;
+}
+
 TEST(QuellorStreamTest, CtrlCInTheScriptEndsWithStatusOne) {
   Outcome run = runQuellor("1\n12\x03\n");
   EXPECT_EQ(run.status, 1);

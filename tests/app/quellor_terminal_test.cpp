@@ -76,6 +76,26 @@ TEST_F(QuellorTerminalTest, QuitPausesAndEndsWithStatusZero) {
   EXPECT_EQ(session.cursor().first, 1);
 }
 
+TEST_F(QuellorTerminalTest, AStrayMousePressAtTheMenuDoesNotHoldUpTheFinish) {
+  // Mouse reporting is off at the menu: a press report there was typed or pasted, not a
+  // button the program saw go down, and no release for it will ever come.
+  const struct {
+    const char* form;
+    const char* press;
+  } presses[] = {{"SGR", "\x1b[<0;10;10M"}, {"X10", "\x1b[M !!"}};
+  for (const auto& p : presses) {
+    TmuxSession session({QUELLOR_PATH});
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.waitForText(MENU));
+    session.sendBytes(p.press);
+    enter(session, "3");
+    ASSERT_TRUE(session.waitForText(MENU + "  3\n\n\nPress any key...")) << p.form << "\n" << session.capture();
+    session.sendText("q");
+    EXPECT_EQ(session.waitForExit(), 0) << p.form;
+    expectTerminalRestored(session);
+  }
+}
+
 TEST_F(QuellorTerminalTest, CtrlCDuringAnEntryEndsWithStatusOne) {
   TmuxSession session({QUELLOR_PATH});
   ASSERT_TRUE(session.started());

@@ -116,5 +116,29 @@ TEST_F(MouseEndToEnd, EscapeDuringTheClickWaitQuitsWithStatusZero) {
   EXPECT_EQ(session.ttySettingsAfter(), session.ttySettingsBefore());
 }
 
+// The program ends while a button is held whose release never comes (the terminal lost
+// it): the end waits for the release, and Ctrl-C gets out of that wait.
+TEST_F(MouseEndToEnd, CtrlCEndsTheWaitForAReleaseThatNeverComes) {
+  TmuxSession session({kProbe});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.waitForText("keys only"));
+  session.sendText("a");
+  ASSERT_TRUE(session.waitForText("waiting for events"));
+  ASSERT_TRUE(waitForReporting(session, "11")) << reporting(session);
+  session.sendBytes("\x1b[<0;11;6M");
+  session.sendText("p");
+  ASSERT_TRUE(session.waitForText("event#1 112 at 80,40 buttons 1")) << session.capture();
+  session.sendText("c");
+  ASSERT_TRUE(session.waitForText("click?"));
+  session.sendKey("Escape");  // quits, and the quit waits for the release
+  EXPECT_FALSE(session.waitForExit(std::chrono::milliseconds(300)).has_value());
+  // Sent after that pause, so that the Esc stands alone and is not read as Alt-x.
+  session.sendText("xyz");  // ordinary keys do not end the wait
+  EXPECT_FALSE(session.waitForExit(std::chrono::milliseconds(300)).has_value());
+  session.sendKey("C-c");
+  EXPECT_EQ(session.waitForExit(), 0) << session.capture();
+  EXPECT_EQ(session.ttySettingsAfter(), session.ttySettingsBefore());
+}
+
 }  // namespace
 }  // namespace brivel::testing

@@ -439,5 +439,31 @@ TEST(KeyDecoder, GarbageNeverBreaksTheKeyPairs) {
   }
 }
 
+TEST(KeyDecoder, EscapeTimeoutFromEscDelay) {
+  const struct {
+    const char* value;
+    std::int64_t timeoutMs;
+  } cases[] = {
+      {nullptr, KeyDecoder::kEscapeTimeoutMs},
+      {"", KeyDecoder::kEscapeTimeoutMs},
+      {"200", 200},
+      {"0", KeyDecoder::kShortestEscapeTimeoutMs},
+      {"999999999999999999999999", KeyDecoder::kLongestEscapeTimeoutMs},
+      {"-5", KeyDecoder::kEscapeTimeoutMs},
+      {"20ms", KeyDecoder::kEscapeTimeoutMs},
+      {" 20", KeyDecoder::kEscapeTimeoutMs},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(KeyDecoder::escapeTimeoutFrom(c.value), c.timeoutMs) << (c.value ? c.value : "(unset)");
+}
+
+TEST(KeyDecoder, ALongerEscapeTimeoutHoldsASequenceSplitByAPause) {
+  KeyDecoder decoder(200);
+  decoder.feed("\x1b[", 1000);
+  decoder.expire(1060);
+  decoder.feed("C", 1060);
+  EXPECT_EQ(keysOf(decoder), (std::vector<int>{0, 77}));
+}
+
 }  // namespace
 }  // namespace brivel

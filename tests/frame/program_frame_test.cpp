@@ -169,6 +169,22 @@ TEST_F(ProgramFrameTest, AKeyTypedWhileAButtonIsHeldDoesNotEndTheWaitForTheRelea
   EXPECT_EQ(device().keysLeft(), 0u);
 }
 
+TEST_F(ProgramFrameTest, CtrlCEndsTheWaitForAReleaseThatNeverComes) {
+  device().attachMouse();
+  startProgram();
+  device().moveMouse(0, 0, 1, 0);  // held for ever
+  device().pressKey('a', 50);
+  device().pressKey(0, 100);  // Ctrl-2, 0 + 3: not Ctrl-C
+  device().pressKey(3, 100);
+  device().pressKey(3, 200);
+  device().pressKey('k', 1000);
+  EXPECT_EQ(runUntilExit([] { finishProgram(); }), 0);
+  ASSERT_EQ(device().tones().size(), 1u);
+  EXPECT_EQ(device().tones()[0].startMs, 200);
+  EXPECT_EQ(now(), 1000);  // Ctrl-C left the wait; the pause still waited for its key
+  EXPECT_EQ(device().keysLeft(), 0u);
+}
+
 TEST_F(ProgramFrameTest, ANegativeCodeOrNoMouseAtStartDoesNotWaitForTheRelease) {
   device().attachMouse();
   device().moveMouse(0, 0, 2, 0);  // held for ever

@@ -65,7 +65,7 @@ TEST_F(StreamDeviceTest, KeysAreTheBytesWithLineEndsAsEnter) {
   type("ab\r\nc\nd\re\r");
   type(std::string("\n\x1b\x7f\0\xc0", 5));  // the LF of a CR LF split over two writes
   EXPECT_EQ(keys(11), (std::vector<int>{'a', 'b', 13, 'c', 13, 'd', 13, 'e', 13, 27, 0x7f}));
-  EXPECT_EQ(keys(2), (std::vector<int>{0, 0xc0}));
+  EXPECT_EQ(keys(1), (std::vector<int>{0xc0}));  // NUL dropped: no extended keys on a pipe
   EXPECT_FALSE(device_->keysAreTypedAhead());
   EXPECT_FALSE(device_->keyWaiting());
 }

@@ -204,6 +204,23 @@ TEST_F(TerminalDeviceTest, KeysAndTheLoneEsc) {
   EXPECT_EQ(key(), 116);
 }
 
+TEST_F(TerminalDeviceTest, EscDelayFromTheEnvironmentHoldsASlowLinksSequenceTogether) {
+  setenv("ESCDELAY", "200", 1);
+  start();
+  unsetenv("ESCDELAY");
+  // A slow link: the arrow's last byte comes 60 ms after the first two. The device reads
+  // them as they arrive, in this thread, while the link types in another.
+  std::thread link([&] {
+    pty_.type("\x1b[");
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    pty_.type("C");
+  });
+  EXPECT_EQ(key(), 0);
+  EXPECT_EQ(key(), 77);
+  link.join();
+  EXPECT_FALSE(device_->keyWaiting());
+}
+
 TEST_F(TerminalDeviceTest, WaitsReturnOnTimeoutExtraDescriptorAndMouse) {
   start();
   device_->waitForInput(20, -1);
@@ -216,9 +233,16 @@ TEST_F(TerminalDeviceTest, WaitsReturnOnTimeoutExtraDescriptorAndMouse) {
   close(extra[1]);
   EXPECT_FALSE(device_->keyWaiting());
 
+  // Reporting is off: a report then was not asked for and changes nothing.
+  pty_.type("\x1b[<0;11;6M");
+  device_->waitForInput(100, -1);
+  MouseRegisters status;
+  status.ax = 3;
+  device_->mouseInterrupt(status);
+  EXPECT_EQ(status.bx, 0);
+  device_->setMouseTracking(true);
   pty_.type("\x1b[<0;11;6M");
   device_->waitForInput(-1, -1);
-  MouseRegisters status;
   status.ax = 3;
   device_->mouseInterrupt(status);
   EXPECT_EQ(status.cx, 80);

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 #include <cstring>
+#include <functional>
 #include <iostream>
 
 #include "testing/tmux_session.h"
@@ -76,38 +77,52 @@ TEST_F(TerminalEndToEnd, ExitProcessEndsWithItsCodeAndRestoresTheTerminal) {
   EXPECT_EQ(session.ttySettingsAfter(), session.ttySettingsBefore());
 }
 
-TEST_F(TerminalEndToEnd, SignalsFromOutsideRestoreTheTerminal) {
-  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
-    TmuxSession session({kProbe, "keys"});
-    ASSERT_TRUE(session.started());
-    ASSERT_TRUE(session.waitForText("ready"));
-    ASSERT_TRUE(session.waitForTtySettings(session.ttySettingsBefore(), false));
-    ASSERT_TRUE(session.signalProgram(signalNumber));
-    EXPECT_EQ(session.waitForExit(), 128 + signalNumber) << strsignal(signalNumber);
-    EXPECT_EQ(session.ttySettingsAfter(), session.ttySettingsBefore()) << strsignal(signalNumber);
-  }
-}
-
-TEST_F(TerminalEndToEnd, CrashesRestoreTheTerminal) {
-  // A sanitizer build reports the crash itself and ends with status 1.
-  auto crashed = [](std::optional<int> status, int signalNumber) {
-    return status == 128 + signalNumber || status == 1;
+TEST_F(TerminalEndToEnd, EverySignalThatEndsTheProcessRestoresTheTerminal) {
+  // A sanitizer build reports a segmentation fault itself and ends with status 1 (an
+  // abort it leaves alone).
+  const bool sanitized = BRIVEL_SANITIZED != 0;
+  auto sendSignal = [](int signalNumber) {
+    return [signalNumber](TmuxSession& session) { return session.signalProgram(signalNumber); };
   };
   const struct {
+    const char* name;
     int signalNumber;
-    bool (*crash)(TmuxSession&);
-  } crashes[] = {
-      {SIGABRT, [](TmuxSession& session) { session.sendText("#"); return true; }},  // abort()
-      {SIGSEGV, [](TmuxSession& session) { return session.signalProgram(SIGSEGV); }},
+    std::function<bool(TmuxSession&)> cause;
+    bool sanitizerReports;
+  } cases[] = {
+      {"SIGTERM", SIGTERM, sendSignal(SIGTERM), false},
+      {"SIGHUP", SIGHUP, sendSignal(SIGHUP), false},
+      {"SIGINT", SIGINT, sendSignal(SIGINT), false},
+      {"SIGQUIT", SIGQUIT, sendSignal(SIGQUIT), false},
+      {"SIGUSR1", SIGUSR1, sendSignal(SIGUSR1), false},
+      {"SIGUSR2", SIGUSR2, sendSignal(SIGUSR2), false},
+      {"SIGPIPE", SIGPIPE, sendSignal(SIGPIPE), false},
+      {"SIGALRM", SIGALRM, sendSignal(SIGALRM), false},
+      {"SIGVTALRM", SIGVTALRM, sendSignal(SIGVTALRM), false},
+      {"SIGPROF", SIGPROF, sendSignal(SIGPROF), false},
+      {"SIGXCPU", SIGXCPU, sendSignal(SIGXCPU), false},
+      {"SIGXFSZ", SIGXFSZ, sendSignal(SIGXFSZ), false},
+      {"SIGSYS", SIGSYS, sendSignal(SIGSYS), false},
+      {"SIGTRAP", SIGTRAP, sendSignal(SIGTRAP), false},
+      {"SIGIO", SIGIO, sendSignal(SIGIO), false},
+      {"SIGPWR", SIGPWR, sendSignal(SIGPWR), false},
+      {"SIGSTKFLT", SIGSTKFLT, sendSignal(SIGSTKFLT), false},
+      {"SIGRTMIN", SIGRTMIN, sendSignal(SIGRTMIN), false},
+      {"SIGRTMAX", SIGRTMAX, sendSignal(SIGRTMAX), false},
+      {"SIGSEGV", SIGSEGV, sendSignal(SIGSEGV), true},
+      {"abort()", SIGABRT, [](TmuxSession& session) { session.sendText("#"); return true; }, false},
+      {"stack overflow", SIGSEGV, [](TmuxSession& session) { session.sendText("o"); return true; },
+       true},
   };
-  for (const auto& c : crashes) {
+  for (const auto& c : cases) {
     TmuxSession session({kProbe, "keys"});
     ASSERT_TRUE(session.started());
     ASSERT_TRUE(session.waitForText("ready"));
-    ASSERT_TRUE(session.waitForTtySettings(session.ttySettingsBefore(), false));
-    ASSERT_TRUE(c.crash(session));
-    EXPECT_PRED2(crashed, session.waitForExit(), c.signalNumber);
-    EXPECT_EQ(session.ttySettingsAfter(), session.ttySettingsBefore()) << strsignal(c.signalNumber);
+    ASSERT_TRUE(session.waitForTtySettings(session.ttySettingsBefore(), false)) << c.name;
+    ASSERT_TRUE(c.cause(session)) << c.name;
+    std::optional<int> expected = sanitized && c.sanitizerReports ? 1 : 128 + c.signalNumber;
+    EXPECT_EQ(session.waitForExit(), expected) << c.name;
+    EXPECT_EQ(session.ttySettingsAfter(), session.ttySettingsBefore()) << c.name;
   }
 }
 

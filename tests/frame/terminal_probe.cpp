@@ -2,7 +2,7 @@
 // it shows what the platform makes of the keys, the mouse and the screen.
 //
 //   terminal_probe keys    prints the code of every key; 'q' returns from main, 'x' ends
-//                          through exitProcess(5), '#' aborts
+//                          through exitProcess(5), '#' aborts, 'o' overflows the stack
 //   terminal_probe wrap    writes the last two columns of row 3, waits for a key, writes
 //                          one more character and reports where the model had the cursor
 //   terminal_probe box     writes CP437 192 196 217 and waits for a key
@@ -31,6 +31,14 @@ long cpuMicroseconds() {
          usage.ru_stime.tv_usec;
 }
 
+// Recurses until the stack is gone; the buffer and the sum keep every frame real.
+__attribute__((noinline)) int overflowStack(int depth) {
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  if (depth == -1) return 0;  // never: depth only grows
+  return overflowStack(depth + 1) + frame[0];
+}
+
 int keys() {
   consoleOut() << "ready" << std::endl;
   bool scanCodeNext = false;  // the byte after a 0 is a scan code, not a command
@@ -46,6 +54,7 @@ int keys() {
     }
     if (key == 'x') brivel::exitProcess(5);
     if (key == '#') std::abort();
+    if (key == 'o') return overflowStack(0);
   }
 }
 

@@ -309,6 +309,16 @@ TEST_F(GraphicsWindowTest, MotionAndClicksReachTheMouseInPixels) {
   EXPECT_TRUE(probe_.lines().waitFor("mouse 600 470 0"));
 }
 
+// The pointer entering the window gives it the focus (no window manager here), and the
+// press comes at once: the click that focuses a window is a click like any other.
+TEST_F(GraphicsWindowTest, TheClickThatGivesTheWindowFocusIsNotLost) {
+  requireTool("xdotool");
+  ASSERT_TRUE(xdotool("mousemove --window " + probe_.window() + " 10 20 mousedown 1"));
+  EXPECT_TRUE(probe_.lines().waitFor("mouse 10 20 1"));
+  ASSERT_TRUE(xdotool("mouseup 1"));
+  EXPECT_TRUE(probe_.lines().waitFor("mouse 10 20 0"));
+}
+
 TEST_F(GraphicsWindowTest, CloseButtonEndsTheProgramWithStatus0) {
 #ifndef BRIVEL_SEND_CLOSE_REQUEST
   GTEST_SKIP() << "built without Xlib, no way to press the close button";
@@ -321,16 +331,25 @@ TEST_F(GraphicsWindowTest, CloseButtonEndsTheProgramWithStatus0) {
 #endif
 }
 
-// A display that does not answer means no window and no noise: the program draws into the
-// framebuffer alone, and nothing of SDL's or the display libraries' appears on stderr.
-TEST(GraphicsWithoutWindowTest, UnreachableDisplayOpensNoWindowAndPrintsNothing) {
-  for (const char* variables : {"DISPLAY=:4321", "WAYLAND_DISPLAY=brivel-no-such-display"}) {
+// A display that does not answer means no window: the program draws into the framebuffer
+// alone. Its one line on stderr says why, naming the display; nothing of SDL's or the
+// display libraries' appears there. A Wayland name that cannot be reached without
+// XDG_RUNTIME_DIR names no display at all, so nothing is tried and nothing said.
+TEST(GraphicsWithoutWindowTest, UnreachableDisplayOpensNoWindowAndSaysSoOnce) {
+  const struct {
+    const char* variables;
+    std::string stderrLines;
+  } cases[] = {
+      {"DISPLAY=:4321", "graphics_window_probe: cannot open a window on display :4321; the graphics go on without one\n"},
+      {"WAYLAND_DISPLAY=brivel-no-such-display", ""},
+  };
+  for (const auto& c : cases) {
     std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR ") +
-                          "LSAN_OPTIONS=suppressions=" BRIVEL_LSAN_SUPPRESSIONS ":print_suppressions=0 " + variables +
+                          "LSAN_OPTIONS=suppressions=" BRIVEL_LSAN_SUPPRESSIONS ":print_suppressions=0 " + c.variables +
                           " " + BRIVEL_GRAPHICS_PROBE + " /dev/null 2>&1 </dev/null";
     std::optional<std::string> output = capture(command);
-    ASSERT_TRUE(output.has_value()) << variables;  // stdin at its end: the probe ends with status 0
-    EXPECT_EQ(*output, "ready window=0 shown=0\n") << variables;
+    ASSERT_TRUE(output.has_value()) << c.variables;  // stdin at its end: the probe ends with status 0
+    EXPECT_EQ(*output, c.stderrLines + "ready window=0 shown=0\n") << c.variables;
   }
 }
 

@@ -5,15 +5,21 @@
 // pointing at a temporary directory.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sysinfo/os_detection.h"
@@ -199,6 +205,52 @@ TEST_F(DriveTest, LinkedScratchFileWritesNothingOutside) {
   EXPECT_EQ(detectWithOutput("Windows 95\n"), OS_UNKNOWN);
   EXPECT_FALSE(fs::exists(outside));
   EXPECT_FALSE(fs::exists(resultFile()));
+}
+
+// The detection run in a child process, so that a detection that blocks cannot hold up
+// the test: its answer, or nothing when it had not ended after a second.
+std::optional<std::int16_t> detectWithinASecond(const fs::path& drive) {
+  pid_t child = fork();
+  if (child == 0)
+    _exit(os_detection_detail::detectOperatingSystemOn(drive.string(), {"printf", "%s", "Windows 95\n"}));
+  if (child < 0) return std::nullopt;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!WIFEXITED(status)) return std::nullopt;
+  return static_cast<std::int16_t>(WEXITSTATUS(status));
+}
+
+// A FIFO or a folder where a file of the detection belongs is left as it is, and the
+// detection neither blocks on it nor writes anything.
+TEST_F(DriveTest, SomethingOtherThanAFileAtEitherPathIsLeftAlone) {
+  const struct {
+    const char* what;
+    bool (*plant)(const fs::path&);
+    fs::file_type type;
+  } kinds[] = {
+      {"FIFO", [](const fs::path& path) { return mkfifo(path.c_str(), 0600) == 0; }, fs::file_type::fifo},
+      {"folder", [](const fs::path& path) { return fs::create_directory(path); }, fs::file_type::directory},
+  };
+  for (const auto& kind : kinds) {
+    for (bool atScratch : {true, false}) {
+      const std::string trace = std::string(kind.what) + (atScratch ? " at the scratch path" : " at the result path");
+      fs::remove_all(misc());
+      makeMiscFolder();
+      const fs::path planted = atScratch ? scratchFile() : resultFile();
+      ASSERT_TRUE(kind.plant(planted)) << trace;
+      EXPECT_EQ(detectWithinASecond(drive), std::optional<std::int16_t>(OS_UNKNOWN)) << trace;
+      EXPECT_EQ(entriesOf(misc()), std::vector<fs::path>{planted}) << trace;
+      EXPECT_EQ(fs::symlink_status(planted).type(), kind.type) << trace;
+    }
+  }
 }
 
 // The real detection: the home directory is the drive and `uname -sr` the command.
