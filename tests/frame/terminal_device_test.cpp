@@ -165,7 +165,9 @@ TEST_F(TerminalDeviceTest, OutputFollowsTheCursorModel) {
   EXPECT_EQ(device_->column(), 1);
   EXPECT_EQ(device_->row(), 4);
   EXPECT_EQ(show("x\ny"), "x\r\ny");
-  EXPECT_EQ(show("\tz"), "\x1b[9Gz");
+  // Moves within the row are relative to the terminal's cursor.
+  EXPECT_EQ(show("\tz"), "\x1b[7Cz");
+  EXPECT_EQ(show("\b\b\r"), "\x1b[1D\x1b[1D\r");
   EXPECT_EQ(show(std::string("\x01\x7f\0", 3)), "\xe2\x98\xba\xe2\x8c\x82 ");
   device_->clearLineEnd();
   EXPECT_EQ(pty_.drain(), "\x1b[K");
@@ -268,8 +270,9 @@ TEST_F(TerminalDeviceTest, ResizeIsSeen) {
   device_->waitForInput(0, -1);
   EXPECT_EQ(device_->columns(), 120);
   EXPECT_EQ(device_->rows(), 40);
+  // The position is asked again; a move to another row waits for the answer a while.
   device_->moveCursor(200, 200);
-  EXPECT_EQ(pty_.drain(), "\x1b[40;120H");
+  EXPECT_EQ(pty_.drain(), "\x1b[6n\x1b[40;120H");
 }
 
 TEST(TerminalDeviceGone, TerminalGoneEndsTheProgramWithTheEndOfInputCode) {

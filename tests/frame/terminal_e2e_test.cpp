@@ -123,15 +123,18 @@ TEST_F(TerminalEndToEnd, LastColumnMovesTheCursorToTheNextRowAtOnce) {
   EXPECT_EQ(session.waitForExit(), 0);
 }
 
-TEST_F(TerminalEndToEnd, ANarrowTerminalWrapsAtItsOwnLastColumn) {
+// Below 80 columns a row still holds 80 columns, shown over the terminal's rows: column
+// 79 of row 3 is column 39 of the terminal's second row of it, and 'B' in column 80 ends
+// the row.
+TEST_F(TerminalEndToEnd, ANarrowTerminalShowsAnEightyColumnRowOverTwoOfItsRows) {
   TmuxSession session({kProbe, "wrap"}, {}, 40, 12);
   ASSERT_TRUE(session.started());
-  // The move to column 79 stops at 40: 'A' goes into the last column, 'B' to the next row.
-  EXPECT_TRUE(session.waitForCursor(2, 4));
+  EXPECT_TRUE(session.waitForCursor(1, 5));
   session.sendText(" ");
-  ASSERT_TRUE(session.waitForText("model:2,4")) << session.capture();
-  EXPECT_EQ(session.captureRow(3), std::string(39, ' ') + "A");
-  EXPECT_EQ(session.captureRow(4), "BC");
+  ASSERT_TRUE(session.waitForText("model:1,4")) << session.capture();
+  EXPECT_EQ(session.captureRow(3), "");
+  EXPECT_EQ(session.captureRow(4), std::string(38, ' ') + "AB");
+  EXPECT_EQ(session.captureRow(5), "C");
   EXPECT_EQ(session.waitForExit(), 0);
 }
 
