@@ -245,3 +245,35 @@ TEST_F(TerminalEndToEnd, WaitingForAKeyUsesNoCpu) {
 
 }  // namespace
 }  // namespace brivel::testing
+
+namespace brivel::testing {
+namespace {
+
+// printf, puts, putchar, fwrite, std::cout, std::cerr and fprintf(stderr) mixed, then a
+// number entry with '12x4': every "\n" starts the next row at column 1, and the marker
+// stands under the 'x'.
+TEST(TerminalStdio, MixedOutputAndTheMarkerOnTheWholeScreen) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession session({BRIVEL_TERMINAL_PROBE, "stdio"});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.waitForText("Number =")) << session.capture();
+  session.sendText("12x4");
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText("[Invalid character]\n\nNumber =")) << session.capture();
+  session.sendKey("Right");
+  session.sendKey("Right");
+  session.sendText("4");
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText("got 124")) << session.capture();
+  std::string screen = session.capture();
+  while (!screen.empty() && screen.back() == '\n') screen.pop_back();
+  EXPECT_EQ(screen,
+            "printf 1\nputs 2\n3\nfwrite 4\ncout 5\ncerr 6\nstderr 7\n"
+            "no end of line, then cout: 8\nNumber =  12x4\n"
+            "            └──[Invalid character]\n\nNumber =  124\ngot 124");
+  EXPECT_EQ(session.waitForExit(), 0);
+  EXPECT_EQ(session.ttySettingsAfter(), session.ttySettingsBefore());
+}
+
+}  // namespace
+}  // namespace brivel::testing
