@@ -84,6 +84,7 @@ TerminalDevice::TerminalDevice(int inputFd, int outputFd, TerminalKind kind)
 TerminalDevice::~TerminalDevice() {
   if (!ready_) return;
   flush();
+  settlePosition();
   terminalRestore();
 }
 
@@ -159,6 +160,7 @@ int TerminalDevice::screenColumnOf(int column) const {
 
 void TerminalDevice::moveWithinRow(int fromColumn, int toColumn) {
   if (dumb_) {
+    if (toColumn == 1) return send("\r");
     if (toColumn < fromColumn) send(std::string(static_cast<std::size_t>(fromColumn - toColumn), '\b'));
     for (int column = fromColumn; column < toColumn; ++column)
       send(cp437ToUtf8(static_cast<unsigned char>(rowCells_[static_cast<std::size_t>(column - 1)])));
@@ -178,9 +180,12 @@ void TerminalDevice::moveWithinRow(int fromColumn, int toColumn) {
   if (toRow < fromRow) send(csi(fromRow - toRow, 'A'));
   // LF, not CUD: a row the wide row has not reached yet may have to scroll into view.
   if (toRow > fromRow) send(std::string(static_cast<std::size_t>(toRow - fromRow), '\n'));
-  if (toScreenColumn == fromScreenColumn) return;
+  // CR even when the model has the cursor in column 1 already: it costs a byte and holds
+  // when the model's column is wrong.
   if (toScreenColumn == 1)
     send("\r");
+  else if (toScreenColumn == fromScreenColumn)
+    return;
   else if (toScreenColumn < fromScreenColumn)
     send(csi(fromScreenColumn - toScreenColumn, 'D'));
   else
@@ -254,13 +259,17 @@ void TerminalDevice::clearRowFrom(int column) {
 }
 
 void TerminalDevice::clearScreen() {
+  bool onFreshRow = cursor_.column() == 1;
   log(LogEntry::Move, 1, 1);
   cursor_.moveTo(1, 1);
   wrapPending_ = false;
   newRowCells();
-  if (dumb_) return send("\r\n"), flush();
-  send("\x1b[H\x1b[2J");
-  rowKnown_ = true;
+  if (!dumb_) {
+    send("\x1b[H\x1b[2J");
+    rowKnown_ = true;
+  } else if (!onFreshRow) {
+    send("\r\n");  // as on a pipe: nothing is blanked, the next output starts a new line
+  }
   flush();
 }
 
@@ -486,6 +495,7 @@ void TerminalDevice::waitForInput(std::int32_t timeoutMs, int extraDescriptor) {
 void TerminalDevice::inputEnded() {
   // The terminal is gone: no key can ever come. Nothing more can be shown either.
   pending_.clear();
+  requests_.clear();
   TerminalDevice::exitProcess(consoleEndOfInputExitCode());
 }
 
@@ -530,6 +540,8 @@ std::int64_t TerminalDevice::nowMs() {
 
 void TerminalDevice::exitProcess(int code) {
   flush();
+  // An answer still on its way would otherwise be typed into the shell.
+  settlePosition();
   soundShutdown();
   terminalRestore();
   std::fflush(nullptr);
