@@ -347,6 +347,8 @@ void TerminalDevice::takeInPosition(const CursorReport& report) {
   }
   if (requests_.empty()) {
     log_.clear();
+    // The answer came too late to follow on from: ask once more.
+    if (request.stale) requestPosition();
     return;
   }
   decoder_.expectCursorReport(true);

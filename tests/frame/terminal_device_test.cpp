@@ -163,6 +163,27 @@ TEST_F(TerminalDeviceTest, NoAnswerToTheCursorRequestStartsAtTheTopLeft) {
   EXPECT_EQ(pty_.drain(), "\x1b[22;1H");
 }
 
+// A continue after a stop: the shell wrote meanwhile, so the row is drawn again from
+// column 1 where the terminal's cursor now stands, and the position asked again; the end
+// of graphics mode asks again too.
+TEST_F(TerminalDeviceTest, ContinueDrawsTheRowAgainAndAsksWhereItIs) {
+  start("\x1b[5;1R");
+  show("Mass =  12");
+  raise(SIGCONT);  // the pty is not this process's terminal: the handler runs, nothing stops
+  device_->waitForInput(0, -1);
+  EXPECT_EQ(pty_.drain(), "\r\x1b[KMass =  12\x1b[6n");
+  pty_.type("\x1b[9;11R");
+  device_->waitForInput(200, -1);
+  EXPECT_EQ(device_->row(), 9);
+  EXPECT_EQ(device_->column(), 11);
+  device_->screenMayHaveChanged();
+  EXPECT_EQ(pty_.drain(), "\x1b[6n");
+  pty_.type("\x1b[12;11R");
+  device_->waitForInput(200, -1);
+  EXPECT_EQ(device_->row(), 12);
+  EXPECT_FALSE(device_->keyWaiting());
+}
+
 // Below 80 columns a row still holds 80 columns; moves within it go over the terminal's
 // rows of it, relative to where the terminal's cursor is.
 TEST_F(TerminalDeviceTest, NarrowTerminalRowsOfEightyColumns) {
