@@ -158,14 +158,17 @@ int TerminalDevice::screenColumnOf(int column) const {
   return width_ >= cursor_.columns() ? column : (column - 1) % width_ + 1;
 }
 
+// Without escape sequences: back with backspaces, forward by writing again what the row
+// holds there.
+void TerminalDevice::moveWithinPlainRow(int fromColumn, int toColumn) {
+  if (toColumn == 1) return send("\r");
+  if (toColumn < fromColumn) send(std::string(static_cast<std::size_t>(fromColumn - toColumn), '\b'));
+  for (int column = fromColumn; column < toColumn; ++column)
+    send(cp437ToUtf8(static_cast<unsigned char>(rowCells_[static_cast<std::size_t>(column - 1)])));
+}
+
 void TerminalDevice::moveWithinRow(int fromColumn, int toColumn) {
-  if (dumb_) {
-    if (toColumn == 1) return send("\r");
-    if (toColumn < fromColumn) send(std::string(static_cast<std::size_t>(fromColumn - toColumn), '\b'));
-    for (int column = fromColumn; column < toColumn; ++column)
-      send(cp437ToUtf8(static_cast<unsigned char>(rowCells_[static_cast<std::size_t>(column - 1)])));
-    return;
-  }
+  if (dumb_) return moveWithinPlainRow(fromColumn, toColumn);
   int fromRow = screenRowOf(fromColumn);
   int fromScreenColumn = screenColumnOf(fromColumn);
   if (wrapPending_) {

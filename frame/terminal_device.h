@@ -85,8 +85,9 @@ class TerminalDevice : public ConsoleDevice {
   // The terminal's own width.
   int width() const { return width_; }
   // Position requests sent and not yet answered or given up.
-  std::size_t outstandingReports() const { return requests_.size(); }
   int rows() const { return cursor_.rows(); }
+  // Position requests sent and not yet answered or given up.
+  std::size_t outstandingReports() const { return requests_.size(); }
 
   void write(const char* data, std::size_t size) override;
   void flush() override;
@@ -112,10 +113,12 @@ class TerminalDevice : public ConsoleDevice {
 
   [[noreturn]] void exitProcess(int code) override;
 
+ private:
   struct ReportRequest {
     std::size_t logStart;     // the first entry of log_ written after this request
     std::int64_t expiresMs;   // given up after this time
-    bool stale;               // asked before a resize: its answer is dropped
+    bool stale;               // asked before a resize or a continue, or too much written
+                              // since: its answer is dropped
     int column;               // the model's column then
     int screenRow;            // which of the terminal's rows of the model's row it was on
   };
@@ -127,7 +130,6 @@ class TerminalDevice : public ConsoleDevice {
     int second;  // the row
   };
 
- private:
   void emit(unsigned char byte);
   void emitPrintable(unsigned char byte, const CursorEffect& effect);
   void emitLineBreak(int terminalRow);
@@ -138,6 +140,7 @@ class TerminalDevice : public ConsoleDevice {
   int screenRowOf(int column) const;
   int screenColumnOf(int column) const;
   void moveWithinRow(int fromColumn, int toColumn);
+  void moveWithinPlainRow(int fromColumn, int toColumn);
   void clearRowFrom(int column);
   void newRowCells();
   void redrawRow();
