@@ -29,6 +29,7 @@ set(BRIVEL_INTERNAL_HEADERS
   frame/sdl_module.h
   frame/sdl_module_api.h
   frame/sound.h
+  frame/stdio_routing.h
   frame/stream_device.h
   frame/system_devices.h
   frame/terminal_device.h

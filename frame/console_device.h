@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 
 #include "frame/console_platform.h"
@@ -33,6 +34,9 @@ class ConsoleDevice {
   virtual std::int64_t lineCount() const = 0;
   virtual void clearLineEnd() = 0;
   virtual void clearScreen() = 0;
+  // Something outside the device may have changed the screen (graphics mode ended): a
+  // device that can ask the terminal where its cursor is asks again.
+  virtual void screenMayHaveChanged() {}
 
   virtual bool keyWaiting() = 0;
   virtual int getKey() = 0;
@@ -77,7 +81,12 @@ class ConsoleOverlay {
 ConsoleDevice& consoleDevice();
 // Replaces the device (tests install a ScriptedDevice). Returns the previous one.
 std::unique_ptr<ConsoleDevice> installConsoleDevice(std::unique_ptr<ConsoleDevice> device);
+// Writes text to the overlay when graphics mode is on, else to the device.
+void consoleWrite(const char* data, std::size_t size);
+// The unbuffered stream buffer that std::cout uses, writing through consoleWrite.
+std::streambuf* consoleStreamBuffer();
 // Graphics mode sets an overlay while it is on, and clears it (nullptr) when it ends.
+// Clearing it tells the device that the screen may have changed.
 void setConsoleOverlay(ConsoleOverlay* overlay);
 ConsoleOverlay* consoleOverlay();
 

@@ -56,27 +56,33 @@ class DeviceStreamBuf : public std::streambuf {
   }
 
  private:
-  static void writeToConsole(const char* data, std::size_t size) {
-    if (ConsoleOverlay* overlay = overlaySlot())
-      overlay->write(data, size);
-    else
-      consoleDevice().write(data, size);
-  }
+  static void writeToConsole(const char* data, std::size_t size) { consoleWrite(data, size); }
 };
 
 void routeStandardOutput() {
-  // Never destroyed: std::cout is flushed once more after static objects are gone, and a
-  // destroyed buffer there is a call through a dead object.
-  static DeviceStreamBuf* buffer = new DeviceStreamBuf;
   static bool routed = false;
   if (routed) return;
   routed = true;
   std::cout.flush();
-  std::cout.rdbuf(buffer);
+  std::cout.rdbuf(consoleStreamBuffer());
   imbueLongDoubleFormat(std::cout);
 }
 
 }  // namespace
+
+std::streambuf* consoleStreamBuffer() {
+  // Never destroyed: std::cout is flushed once more after static objects are gone, and a
+  // destroyed buffer there is a call through a dead object.
+  static DeviceStreamBuf* buffer = new DeviceStreamBuf;
+  return buffer;
+}
+
+void consoleWrite(const char* data, std::size_t size) {
+  if (ConsoleOverlay* overlay = overlaySlot())
+    overlay->write(data, size);
+  else
+    consoleDevice().write(data, size);
+}
 
 ConsoleDevice& consoleDevice() {
   auto& device = deviceSlot();
@@ -96,7 +102,12 @@ std::unique_ptr<ConsoleDevice> installConsoleDevice(std::unique_ptr<ConsoleDevic
   return previous;
 }
 
-void setConsoleOverlay(ConsoleOverlay* overlay) { overlaySlot() = overlay; }
+void setConsoleOverlay(ConsoleOverlay* overlay) {
+  bool ended = overlaySlot() != nullptr && overlay == nullptr;
+  overlaySlot() = overlay;
+  // The terminal may have been written to meanwhile (a window closed on it, a message).
+  if (ended && deviceSlot()) deviceSlot()->screenMayHaveChanged();
+}
 ConsoleOverlay* consoleOverlay() { return overlaySlot(); }
 
 std::ostream& consoleOut() {

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "frame/sound.h"
+#include "frame/stdio_routing.h"
 #include "frame/stream_device.h"
 #include "frame/terminal_device.h"
 
@@ -25,8 +27,15 @@ std::unique_ptr<ConsoleDevice> createSystemConsoleDevice() {
     std::atexit(closeSoundAtExit);
   }
   if (isatty(0) && isatty(1)) {
-    auto terminal = std::make_unique<TerminalDevice>(0, 1);
-    if (terminal->ready()) return terminal;
+    // What stdio holds goes out before raw mode turns output processing off.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    auto terminal = std::make_unique<TerminalDevice>(0, 1, terminalKindFromEnvironment());
+    if (terminal->ready()) {
+      // printf and std::cerr then move the model's cursor as std::cout does.
+      routeStdioThroughConsole(standardErrorIsStandardOutputTerminal());
+      return terminal;
+    }
   }
   auto stream = std::make_unique<StreamDevice>(0, 1);
   // A standard output closed from the start (noted by the device) is held by /dev/null,

@@ -21,27 +21,64 @@ namespace {
 constexpr int kDefaultColumns = 80;
 constexpr int kDefaultRows = 25;
 constexpr int kMouseUnitsPerCell = 8;
-// A cursor report arriving later than this after the request is no longer waited for,
-// but still taken out of the input rather than typed.
-constexpr std::int64_t kLateCursorReportMs = 2000;
+// More than this written while a position request is outstanding is not kept to follow
+// on from its answer: the request is given up and a new one sent.
+constexpr std::size_t kLogLimit = 8192;
 
 std::string cursorTo(int column, int row) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
+std::string csi(int count, char final) { return "\x1b[" + std::to_string(count) + final; }
+
+bool terminfoEntryExists(const std::string& name) {
+  std::vector<std::string> folders;
+  if (const char* own = std::getenv("TERMINFO")) folders.emplace_back(own);
+  if (const char* home = std::getenv("HOME")) folders.push_back(std::string(home) + "/.terminfo");
+  if (const char* dirs = std::getenv("TERMINFO_DIRS")) {
+    std::string list = dirs;
+    for (std::size_t at = 0; at <= list.size();) {
+      std::size_t colon = std::min(list.find(':', at), list.size());
+      folders.push_back(list.substr(at, colon - at));
+      at = colon + 1;
+    }
+  }
+  for (const char* folder : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo", "/usr/lib/terminfo"})
+    folders.emplace_back(folder);
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(name[0]));
+  for (const std::string& folder : folders) {
+    if (folder.empty()) continue;
+    for (const std::string& letter : {std::string(1, name[0]), std::string(hex)})
+      if (access((folder + "/" + letter + "/" + name).c_str(), R_OK) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-TerminalDevice::TerminalDevice(int inputFd, int outputFd)
+TerminalKind terminalKindFromEnvironment() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') return TerminalKind::Dumb;
+  std::string name = term;
+  if (name == "dumb" || name.find('/') != std::string::npos) return TerminalKind::Dumb;
+  return terminfoEntryExists(name) ? TerminalKind::Capable : TerminalKind::Dumb;
+}
+
+TerminalDevice::TerminalDevice(int inputFd, int outputFd, TerminalKind kind)
     : input_(inputFd),
       output_(outputFd),
+      dumb_(kind == TerminalKind::Dumb),
       cursor_(kDefaultColumns, kDefaultRows),
       decoder_(KeyDecoder::escapeTimeoutFrom(std::getenv("ESCDELAY"))),
       mouse_(kDefaultColumns * kMouseUnitsPerCell, kDefaultRows * kMouseUnitsPerCell,
              kMouseUnitsPerCell, kMouseUnitsPerCell, 3),
       sink_(outputFd),
       start_(std::chrono::steady_clock::now()) {
+  newRowCells();
   ready_ = terminalEnterRawMode(input_, output_);
   if (!ready_) return;
+  terminalAllowSequences(!dumb_);
   readSize();
   readStartPosition();
 }
@@ -49,6 +86,7 @@ TerminalDevice::TerminalDevice(int inputFd, int outputFd)
 TerminalDevice::~TerminalDevice() {
   if (!ready_) return;
   flush();
+  settlePosition();
   terminalRestore();
 }
 
@@ -60,30 +98,103 @@ void TerminalDevice::write(const char* data, std::size_t size) {
 }
 
 void TerminalDevice::emit(unsigned char byte) {
+  int before = cursor_.column();
+  log(LogEntry::Byte, byte, 0);
   CursorEffect effect = cursor_.write(byte);
   switch (byte) {
-    case '\r':
-      pending_ += '\r';
-      return;
     case '\n':
-      pending_ += "\r\n";  // output processing is off: LF alone would keep the column
+      // Output processing is off: LF alone would keep the column.
+      emitLineBreak(terminalRowFor(before));
       return;
+    case '\r':
     case '\b':
-      pending_ += '\b';
+    case '\t':
+      if (effect.newRow)
+        emitLineBreak(terminalRowFor(before));
+      else
+        moveWithinRow(before, cursor_.column());
       return;
     case '\a':
-      pending_ += '\a';
-      return;
-    case '\t':
-      // The terminal's tab stops may be set differently; go to the model's column.
-      pending_ += effect.newRow ? std::string("\r\n") : "\x1b[" + std::to_string(cursor_.column()) + "G";
+      send("\a");
       return;
     default:
-      break;
+      emitPrintable(byte, effect);
   }
-  pending_ += cp437ToUtf8(byte);
+}
+
+void TerminalDevice::emitPrintable(unsigned char byte, const CursorEffect& effect) {
+  send(cp437ToUtf8(byte));
+  rowCells_[static_cast<std::size_t>(effect.placeColumn - 1)] = static_cast<char>(byte);
+  rowEnd_ = std::max(rowEnd_, effect.placeColumn);
   // The last column was written: the terminal waits with the wrap, the PC does not.
-  if (effect.newRow) pending_ += "\r\n";
+  if (effect.newRow) return emitLineBreak(screenRowOf(effect.placeColumn));
+  // A narrow terminal's last column: it wraps by itself with the next character.
+  wrapPending_ = screenColumnOf(effect.placeColumn) == width_;
+}
+
+// Which of the terminal's rows of the model's row its cursor is on, the model's cursor
+// standing in column.
+int TerminalDevice::terminalRowFor(int column) const {
+  return wrapPending_ ? screenRowOf(column - 1) : screenRowOf(column);
+}
+
+// To column 1 below every one of the terminal's rows the model's row took.
+void TerminalDevice::emitLineBreak(int terminalRow) {
+  int lastRow = std::max(screenRowOf(std::max(rowEnd_, 1)), terminalRow);
+  send("\r");
+  send(std::string(static_cast<std::size_t>(lastRow - terminalRow + 1), '\n'));
+  wrapPending_ = false;
+  newRowCells();
+}
+
+void TerminalDevice::newRowCells() {
+  rowCells_.assign(static_cast<std::size_t>(cursor_.columns()), ' ');
+  rowEnd_ = 0;
+}
+
+int TerminalDevice::screenRowOf(int column) const {
+  return width_ >= cursor_.columns() ? 0 : (column - 1) / width_;
+}
+
+int TerminalDevice::screenColumnOf(int column) const {
+  return width_ >= cursor_.columns() ? column : (column - 1) % width_ + 1;
+}
+
+// Without escape sequences: back with backspaces, forward by writing again what the row
+// holds there.
+void TerminalDevice::moveWithinPlainRow(int fromColumn, int toColumn) {
+  if (toColumn == 1) return send("\r");
+  if (toColumn < fromColumn) send(std::string(static_cast<std::size_t>(fromColumn - toColumn), '\b'));
+  for (int column = fromColumn; column < toColumn; ++column)
+    send(cp437ToUtf8(static_cast<unsigned char>(rowCells_[static_cast<std::size_t>(column - 1)])));
+}
+
+void TerminalDevice::moveWithinRow(int fromColumn, int toColumn) {
+  if (dumb_) return moveWithinPlainRow(fromColumn, toColumn);
+  int fromRow = screenRowOf(fromColumn);
+  int fromScreenColumn = screenColumnOf(fromColumn);
+  if (wrapPending_) {
+    // CR leaves the pending wrap the same way on every terminal.
+    send("\r");
+    fromRow = terminalRowFor(fromColumn);
+    fromScreenColumn = 1;
+    wrapPending_ = false;
+  }
+  int toRow = screenRowOf(toColumn);
+  int toScreenColumn = screenColumnOf(toColumn);
+  if (toRow < fromRow) send(csi(fromRow - toRow, 'A'));
+  // LF, not CUD: a row the wide row has not reached yet may have to scroll into view.
+  if (toRow > fromRow) send(std::string(static_cast<std::size_t>(toRow - fromRow), '\n'));
+  // CR even when the model has the cursor in column 1 already: it costs a byte and holds
+  // when the model's column is wrong.
+  if (toScreenColumn == 1)
+    send("\r");
+  else if (toScreenColumn == fromScreenColumn)
+    return;
+  else if (toScreenColumn < fromScreenColumn)
+    send(csi(fromScreenColumn - toScreenColumn, 'D'));
+  else
+    send(csi(toScreenColumn - fromScreenColumn, 'C'));
 }
 
 void TerminalDevice::flush() {
@@ -94,19 +205,76 @@ void TerminalDevice::flush() {
 }
 
 void TerminalDevice::moveCursor(int column, int row) {
+  int fromColumn = cursor_.column();
+  int fromRow = cursor_.row();
+  column = std::clamp(column, 1, cursor_.columns());
+  row = std::clamp(row, 1, cursor_.rows());
+  if (row == fromRow) {
+    log(LogEntry::Move, column, row);
+    cursor_.moveTo(column, row);
+    moveWithinRow(fromColumn, column);
+    return flush();
+  }
+  // Another row is an absolute place: the terminal is asked first when the row is unknown.
+  if (!rowKnown_ && answered_ && requests_.empty()) requestPosition();
+  settlePosition();
+  log(LogEntry::Move, column, row);
   cursor_.moveTo(column, row);
-  pending_ += cursorTo(cursor_.column(), cursor_.row());
+  wrapPending_ = false;
+  newRowCells();
+  if (dumb_) {
+    // No going up on a plain terminal: a new line, as on a pipe.
+    send(std::string(static_cast<std::size_t>(row > fromRow ? row - fromRow : 1), '\n'));
+    send("\r" + std::string(static_cast<std::size_t>(column - 1), ' '));
+  } else if (width_ >= cursor_.columns()) {
+    send(cursorTo(column, row));
+    rowKnown_ = true;
+  } else {
+    send(cursorTo(1, row));
+    moveWithinRow(1, column);
+    rowKnown_ = true;
+  }
   flush();
 }
 
 void TerminalDevice::clearLineEnd() {
-  pending_ += "\x1b[K";
+  clearRowFrom(cursor_.column());
   flush();
 }
 
+void TerminalDevice::clearRowFrom(int column) {
+  int end = rowEnd_;
+  std::fill(rowCells_.begin() + (column - 1), rowCells_.end(), ' ');
+  rowEnd_ = std::min(rowEnd_, column - 1);
+  if (dumb_) {
+    if (end < column) return;
+    send(std::string(static_cast<std::size_t>(end - column + 1), ' '));
+    send(std::string(static_cast<std::size_t>(end - column + 1), '\b'));
+    return;
+  }
+  // Waiting to wrap with nothing written after the cursor: nothing to clear, and EL
+  // would blank the last character instead.
+  if (wrapPending_ && end < column) return;
+  moveWithinRow(column, column);
+  send("\x1b[K");
+  // On a narrow terminal the rest of the row stands on the terminal's rows below.
+  int below = std::max(0, screenRowOf(std::max(end, column)) - screenRowOf(column));
+  for (int row = 0; row < below; ++row) send("\n\x1b[2K");
+  if (below > 0) send(csi(below, 'A'));
+}
+
 void TerminalDevice::clearScreen() {
+  bool onFreshRow = cursor_.column() == 1;
+  log(LogEntry::Move, 1, 1);
   cursor_.moveTo(1, 1);
-  pending_ += "\x1b[H\x1b[2J";
+  wrapPending_ = false;
+  newRowCells();
+  if (!dumb_) {
+    send("\x1b[H\x1b[2J");
+    rowKnown_ = true;
+  } else if (!onFreshRow) {
+    send("\r\n");  // as on a pipe: nothing is blanked, the next output starts a new line
+  }
   flush();
 }
 
@@ -114,25 +282,140 @@ void TerminalDevice::readSize() {
   winsize size{};
   if (ioctl(output_, TIOCGWINSZ, &size) != 0 && ioctl(input_, TIOCGWINSZ, &size) != 0) return;
   if (size.ws_col == 0 || size.ws_row == 0) return;  // the terminal does not say
-  cursor_.resize(size.ws_col, size.ws_row);
+  int columns = std::max<int>(size.ws_col, kPcColumns);
+  // A terminal that cannot move the cursor up gets no narrow rows: it wraps as it wraps.
+  width_ = dumb_ ? columns : size.ws_col;
+  if (columns != cursor_.columns()) {
+    std::string cells = rowCells_;
+    cells.resize(static_cast<std::size_t>(columns), ' ');
+    rowCells_ = cells;
+    rowEnd_ = std::min(rowEnd_, columns);
+  }
+  cursor_.resize(columns, size.ws_row);
+  // A resize clears the pending wrap: terminals move a cursor in the last column inward.
+  wrapPending_ = false;
   mouse_.setRange(size.ws_col * kMouseUnitsPerCell, size.ws_row * kMouseUnitsPerCell);
 }
 
+// --- position reports --------------------------------------------------------------
+
 void TerminalDevice::readStartPosition() {
-  pending_ += "\x1b[6n";
-  flush();
-  decoder_.expectCursorReport(true);
+  requestPosition();
   std::int64_t deadline = nowMs() + kCursorReportTimeoutMs;
-  cursorReportExpiresMs_ = nowMs() + kLateCursorReportMs;
-  for (;;) {
-    if (std::optional<CursorReport> report = decoder_.takeCursorReport()) {
-      cursor_.moveTo(report->column, report->row);
-      return;
-    }
+  while (!requests_.empty()) {
     std::int64_t left = deadline - nowMs();
-    if (left <= 0) return;  // no answer: the model starts at column 1, row 1
+    if (left <= 0) return;  // no answer yet: the model starts at column 1, row 1
     pump(static_cast<int>(left), -1);
   }
+}
+
+void TerminalDevice::requestPosition() {
+  if (dumb_ || !ready_) return;
+  if (requests_.empty()) log_.clear();
+  requests_.push_back(ReportRequest{log_.size(), nowMs() + kLateCursorReportMs, false,
+                                    cursor_.column(), terminalRowFor(cursor_.column())});
+  decoder_.expectCursorReport(true);
+  send("\x1b[6n");
+  flush();
+}
+
+void TerminalDevice::log(LogEntry::Kind kind, int first, int second) {
+  if (requests_.empty()) return;
+  if (log_.size() >= kLogLimit) {
+    // Too much to follow on from: the answers still come, but are dropped.
+    for (ReportRequest& request : requests_) request.stale = true;
+    return;
+  }
+  log_.push_back(LogEntry{kind, first, second});
+}
+
+void TerminalDevice::takeInPosition(const CursorReport& report) {
+  ReportRequest request = requests_.front();
+  requests_.pop_front();
+  if (!request.stale) {
+    // Where the terminal's cursor was when the request went out, then what came since.
+    CursorModel followed = cursor_;
+    // On a narrow terminal the report names one of the terminal's rows of the model's
+    // row, and a column of that: the model's own column is kept.
+    bool narrow = width_ < cursor_.columns();
+    followed.moveTo(narrow ? request.column : report.column, report.row - (narrow ? request.screenRow : 0));
+    for (std::size_t i = request.logStart; i < log_.size(); ++i) {
+      const LogEntry& entry = log_[i];
+      if (entry.kind == LogEntry::Byte)
+        followed.write(static_cast<unsigned char>(entry.first));
+      else
+        followed.moveTo(entry.first, entry.second);
+    }
+    cursor_.moveTo(followed.column(), followed.row());
+    rowKnown_ = true;
+    answered_ = true;
+  }
+  if (requests_.empty()) {
+    log_.clear();
+    // The answer came too late to follow on from: ask once more.
+    if (request.stale) requestPosition();
+    return;
+  }
+  decoder_.expectCursorReport(true);
+  // Entries only an answered request needed are dropped.
+  std::size_t keep = requests_.front().logStart;
+  log_.erase(log_.begin(), log_.begin() + static_cast<std::ptrdiff_t>(keep));
+  for (ReportRequest& later : requests_) later.logStart -= keep;
+}
+
+void TerminalDevice::dropExpiredRequests(std::int64_t now) {
+  bool dropped = false;
+  while (!requests_.empty() && requests_.front().expiresMs < now) {
+    requests_.pop_front();
+    dropped = true;
+  }
+  if (!dropped) return;
+  if (requests_.empty()) {
+    log_.clear();
+    // A report typed by a key (Shift-F3 is ESC [ 1 ; 2 R) is a key again.
+    decoder_.expectCursorReport(false);
+  }
+}
+
+// Before an absolute move: an outstanding answer decides where "this row" is.
+void TerminalDevice::settlePosition() {
+  if (requests_.empty()) return;
+  std::int64_t deadline = nowMs() + kCursorReportTimeoutMs;
+  while (!requests_.empty()) {
+    std::int64_t left = deadline - nowMs();
+    if (left <= 0) return;
+    pump(static_cast<int>(left), -1);
+  }
+}
+
+void TerminalDevice::screenMayHaveChanged() {
+  flush();
+  rowKnown_ = false;
+  requestPosition();
+}
+
+void TerminalDevice::continued() {
+  // The shell wrote its lines while the program was stopped; the terminal's cursor stands
+  // at the start of a fresh row. The row is drawn there again.
+  for (ReportRequest& request : requests_) request.stale = true;
+  redrawRow();
+  rowKnown_ = false;
+  requestPosition();
+}
+
+void TerminalDevice::redrawRow() {
+  if (dumb_) {
+    send("\r");
+  } else {
+    send("\r\x1b[K");
+  }
+  wrapPending_ = false;
+  for (int column = 1; column <= rowEnd_; ++column) {
+    send(cp437ToUtf8(static_cast<unsigned char>(rowCells_[static_cast<std::size_t>(column - 1)])));
+    wrapPending_ = !dumb_ && screenColumnOf(column) == width_;
+  }
+  moveWithinRow(rowEnd_ + 1, cursor_.column());
+  flush();
 }
 
 // --- input -------------------------------------------------------------------------
@@ -143,7 +426,7 @@ bool TerminalDevice::pump(int waitMs, int extraDescriptor) {
                    {extraDescriptor, POLLIN, 0}};
   int ready = poll(fds, 3, waitMs);
   if (ready < 0) return false;  // EINTR: a signal came; the caller looks again
-  if (fds[1].revents & POLLIN && terminalTakeResize()) readSize();
+  if (fds[1].revents & POLLIN) takeScreenChanges();
   if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
     char buffer[4096];
     ssize_t got = ::read(input_, buffer, sizeof buffer);
@@ -156,10 +439,25 @@ bool TerminalDevice::pump(int waitMs, int extraDescriptor) {
   return extraDescriptor >= 0 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
+void TerminalDevice::takeScreenChanges() {
+  ScreenChanges changes = terminalTakeScreenChanges();
+  if (changes.resized) {
+    for (ReportRequest& request : requests_) request.stale = true;
+    readSize();
+  }
+  if (changes.continued) continued();
+  if (changes.resized && !changes.continued) screenMayHaveChanged();
+}
+
 void TerminalDevice::takeInReports() {
   std::int64_t now = nowMs();
   decoder_.expire(now);
-  if (now > cursorReportExpiresMs_) decoder_.expectCursorReport(false);
+  while (!requests_.empty()) {
+    std::optional<CursorReport> report = decoder_.takeCursorReport();
+    if (!report) break;
+    takeInPosition(*report);
+  }
+  dropExpiredRequests(now);
   bool reported = false;
   while (std::optional<MouseReport> report = decoder_.takeMouseReport()) {
     // A report while reporting is off was not asked for (typed or pasted, or left from
@@ -207,6 +505,7 @@ void TerminalDevice::waitForInput(std::int32_t timeoutMs, int extraDescriptor) {
 void TerminalDevice::inputEnded() {
   // The terminal is gone: no key can ever come. Nothing more can be shown either.
   pending_.clear();
+  requests_.clear();
   TerminalDevice::exitProcess(consoleEndOfInputExitCode());
 }
 
@@ -254,6 +553,8 @@ void TerminalDevice::exitProcess(int code) {
   // prompt after a program whose last line has no line end.
   if (cursor_.column() != 0) write("\r\n", 2);
   flush();
+  // An answer still on its way would otherwise be typed into the shell.
+  settlePosition();
   soundShutdown();
   terminalRestore();
   std::fflush(nullptr);

@@ -19,6 +19,7 @@ struct termios rawSettings;
 volatile sig_atomic_t rawWanted = 0;  // raw mode is ours (until the final restore)
 volatile sig_atomic_t rawActive = 0;  // the terminal is in raw mode now
 volatile sig_atomic_t mouseWanted = 0;
+volatile sig_atomic_t sequencesAllowed = 1;  // a dumb terminal gets no escape sequences
 int inputDescriptor = 0;
 int outputDescriptor = 1;
 int resizePipe[2] = {-1, -1};
@@ -62,7 +63,7 @@ void runSignalExitHook() {
 void leaveRawMode() {
   if (!rawActive) return;
   if (mouseWanted) writeText(kMouseOff);
-  writeText(kCursorShown);
+  if (sequencesAllowed) writeText(kCursorShown);
   tcsetattr(inputDescriptor, TCSANOW, &savedSettings);
   rawActive = 0;
 }
@@ -141,18 +142,25 @@ void onStop(int) {
   errno = saved;
 }
 
+constexpr char kResized = 1;
+constexpr char kContinued = 2;
+
+void notifyScreenChange(char what) {
+  if (resizePipe[1] >= 0 && ::write(resizePipe[1], &what, 1) < 0) {
+    // The pipe is full: a change is already waiting to be read.
+  }
+}
+
 void onContinue(int) {
   int saved = errno;
   enterRawModeAgain();
+  notifyScreenChange(kContinued);
   errno = saved;
 }
 
 void onResize(int) {
   int saved = errno;
-  char byte = 1;
-  if (resizePipe[1] >= 0 && ::write(resizePipe[1], &byte, 1) < 0) {
-    // The pipe is full: a resize is already waiting to be read.
-  }
+  notifyScreenChange(kResized);
   errno = saved;
 }
 
@@ -233,12 +241,20 @@ void terminalSetMouseReporting(bool on) {
 
 int terminalResizeDescriptor() { return resizePipe[0]; }
 
-bool terminalTakeResize() {
-  if (resizePipe[0] < 0) return false;
-  bool resized = false;
+ScreenChanges terminalTakeScreenChanges() {
+  ScreenChanges changes;
+  if (resizePipe[0] < 0) return changes;
   char buffer[64];
-  while (::read(resizePipe[0], buffer, sizeof buffer) > 0) resized = true;
-  return resized;
+  ssize_t got;
+  while ((got = ::read(resizePipe[0], buffer, sizeof buffer)) > 0) {
+    for (ssize_t i = 0; i < got; ++i) {
+      changes.resized = changes.resized || buffer[i] == kResized;
+      changes.continued = changes.continued || buffer[i] == kContinued;
+    }
+  }
+  return changes;
 }
+
+void terminalAllowSequences(bool allowed) { sequencesAllowed = allowed ? 1 : 0; }
 
 }  // namespace brivel

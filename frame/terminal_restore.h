@@ -41,9 +41,16 @@ void terminalRestore();
 // Switches mouse reporting (SGR coordinates, any motion) on or off at the terminal. The
 // restore switches it off; a continue after a stop switches it on again if it was on.
 void terminalSetMouseReporting(bool on);
-// A descriptor that becomes readable when the terminal was resized (SIGWINCH), for poll.
+// A descriptor that becomes readable when the terminal was resized (SIGWINCH) or the
+// process continued after a stop (SIGCONT), for poll.
 int terminalResizeDescriptor();
-// True (once) after a resize; empties the descriptor.
-bool terminalTakeResize();
+// What happened since the last call; empties the descriptor.
+struct ScreenChanges {
+  bool resized = false;
+  bool continued = false;
+};
+ScreenChanges terminalTakeScreenChanges();
+// False for a terminal that cannot take escape sequences: the restore then sends none.
+void terminalAllowSequences(bool allowed);
 
 }  // namespace brivel

@@ -40,17 +40,15 @@ enum class Step { Continue, Ended, Full };
 struct Edit {
   String line;
   std::int16_t count = 0;
-  std::int16_t startRow = consoleRow();
   std::int64_t startLines = consoleLineCount();
 };
 
 void endLine() { consoleOut() << std::endl; }
 
-// The row is full once an echo moved the cursor to another row; the line count catches
-// the wrap on the bottom row, where the screen scrolls and the row number stays.
-bool rowFilled(const Edit& edit) {
-  return consoleRow() != edit.startRow || consoleLineCount() != edit.startLines;
-}
+// The row is full once an echo moved the cursor on to a new row. The line count says so
+// on the bottom row too, where the screen scrolls and the row number stays, and it does
+// not change when the terminal's late answer to a position request corrects the row.
+bool rowFilled(const Edit& edit) { return consoleLineCount() != edit.startLines; }
 
 // Appends text (one character, or nothing) and echoes it. Returns Full when the echo
 // wrapped to the next row.

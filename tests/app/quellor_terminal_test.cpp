@@ -2,6 +2,9 @@
 // the screen captured. Every wait polls the screen until a deadline.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <fstream>
 #include <string>
 
 #include "testing/tmux_session.h"
@@ -177,6 +180,224 @@ TEST_F(QuellorTerminalTest, TheFullRowIsTheTerminalsRealWidth) {
   ASSERT_TRUE(session.waitForText("Press any key..."));
   session.sendText(" ");
   EXPECT_EQ(session.waitForExit(), 1);
+}
+
+}  // namespace
+}  // namespace brivel
+
+namespace brivel {
+namespace {
+
+using testing::TmuxSession;
+
+const std::string TYPICAL_END = "Mass =  124\n1.114456e+19 Joules\n" + MENU;
+
+// Menu 1, '12x4', Right Right '4': the typical event, waiting for each screen in turn.
+void typicalEvent(TmuxSession& session) {
+  ASSERT_TRUE(session.waitForText(MENU)) << session.capture();
+  session.sendText("1");
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText("Mass =")) << session.capture();
+  session.sendText("12x4");
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText("[Invalid character]\n\nMass =")) << session.capture();
+  session.sendKey("Right");
+  session.sendKey("Right");
+  session.sendText("4");
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText(TYPICAL_END)) << session.capture();
+}
+
+// Rows from..to of the screen, joined with '\n'.
+std::string rows(const TmuxSession& session, int from, int to) {
+  std::string text;
+  for (int row = from; row <= to; ++row) text += session.captureRow(row) + (row < to ? "\n" : "");
+  return text;
+}
+
+class QuellorAwkwardTerminalTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  }
+};
+
+// A link on which the answer to the position request comes 300 ms late (everything the
+// terminal sends does), or never: quellor starts on row 20, believes row 1 at first, and
+// Backspace, Left, Esc and the marker still act on the entry's own row.
+TEST_P(QuellorAwkwardTerminalTest, ErasingAndTheMarkerStayOnTheEntrysRowOverASlowLink) {
+  TmuxSession session({SLOW_LINK_PATH, GetParam(), "19", QUELLOR_PATH});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.waitForText(MENU));
+  EXPECT_EQ(session.captureRow(20), "Quellor for Metric");
+  session.sendText("1");
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText("Mass =")) << session.capture();
+  session.sendText("987");
+  session.sendKey("BSpace");
+  session.sendText("6");
+  session.sendKey("Left");
+  ASSERT_TRUE(session.waitForScreen([&](const std::string&) { return session.cursor().first == 11; }))
+      << session.capture();
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText("Mass =  98\n8.8078e+18 Joules\n" + MENU)) << session.capture();
+  session.sendText("1");
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText("Joules\n" + MENU + "  1\n\nMass =")) << session.capture();
+  session.sendText("55");
+  ASSERT_TRUE(session.waitForText("Mass =  55")) << session.capture();
+  session.sendKey("Escape");
+  ASSERT_TRUE(session.waitForText("Mass =\n0 Joules\n" + MENU)) << session.capture();
+  typicalEvent(session);
+  EXPECT_EQ(rows(session, 1, 25), std::string(8, '\n') +
+            "Quellor for Metric\n" + MENU + "  1\n\nMass =  98\n8.8078e+18 Joules\n" +
+            MENU + "  1\n\nMass =\n0 Joules\n" + MENU + "  1\n\nMass =  12x4\n"
+            "          └──[Invalid character]\n\n" + TYPICAL_END);
+  session.sendKey("C-c");
+  ASSERT_TRUE(session.waitForText("Press any key..."));
+  session.sendText(" ");
+  EXPECT_EQ(session.waitForExit(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(LateOrNever, QuellorAwkwardTerminalTest, ::testing::Values("300", "never"));
+
+class QuellorTerminalChangesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  }
+};
+
+// Below 80 columns a row still holds 80 columns, shown over the terminal's rows: the
+// menu and the mass can be answered, and the marker stands under the 'x'.
+TEST_F(QuellorTerminalChangesTest, TheTypicalEventAtFortyAndTwentyColumns) {
+  for (int columns : {40, 20}) {
+    TmuxSession session({QUELLOR_PATH}, {}, columns, columns == 40 ? 25 : 10);
+    ASSERT_TRUE(session.started());
+    typicalEvent(session);
+    if (columns == 40)
+      EXPECT_EQ(rows(session, 1, 11),
+                "Quellor for Metric\n1.Convert/2.Credits and Notes/3. Quit  1\n\nMass =  12x4\n"
+                "          └──[Invalid character]\n\nMass =  124\n1.114456e+19 Joules\n"
+                "1.Convert/2.Credits and Notes/3. Quit\n\n");
+    else
+      EXPECT_EQ(rows(session, 1, 10),
+                "and Notes/3. Quit  1\n\nMass =  12x4\n          └──[Invali\nd character]\n\n"
+                "Mass =  124\n1.114456e+19 Joules\n1.Convert/2.Credits\nand Notes/3. Quit");
+    session.sendKey("C-c");
+    ASSERT_TRUE(session.waitForText("Press any key..."));
+    session.sendText(" ");
+    EXPECT_EQ(session.waitForExit(), 1);
+  }
+}
+
+// 40 digits typed at 80 columns, the terminal shrunk to 40: Backspace three times erases
+// the last three, which now stand on the terminal's second row of the entry.
+TEST_F(QuellorTerminalChangesTest, ShrinkingBelowTheEntryThenBackspace) {
+  TmuxSession session({QUELLOR_PATH});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.waitForText(MENU));
+  session.sendText("1");
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText("Mass ="));
+  const std::string digits = "1234567890123456789012345678901234567890";
+  session.sendText(digits);
+  ASSERT_TRUE(session.waitForText("Mass =  " + digits));
+  session.tmux({"resize-window", "-t", "main", "-x", "40", "-y", "25"});
+  ASSERT_TRUE(session.waitForScreen([&](const std::string&) { return session.captureRow(4) == digits.substr(32); }))
+      << session.capture();
+  for (int i = 0; i < 3; ++i) session.sendKey("BSpace");
+  ASSERT_TRUE(session.waitForScreen([&](const std::string&) { return session.cursor() == std::make_pair(6, 4); }))
+      << session.capture();
+  EXPECT_EQ(session.captureRow(3), "Mass =  " + digits.substr(0, 32));
+  EXPECT_EQ(session.captureRow(4), digits.substr(32, 5));
+  session.sendKey("Right");  // the recall goes on from the 38th character: none yet
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText(digits.substr(32, 5) + "\nEnergy out of range")) << session.capture();
+  session.sendKey("C-c");
+  ASSERT_TRUE(session.waitForText("Press any key..."));
+  session.sendText(" ");
+  EXPECT_EQ(session.waitForExit(), 1);
+}
+
+// The program's process in a shell's job: the child of the shell that tmux runs.
+pid_t childOf(pid_t parent) {
+  std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+  pid_t child = -1;
+  children >> child;
+  return child;
+}
+
+// Stopped mid-entry and brought back with fg: the shell's lines stay, the entry is drawn
+// again below them, and the marker and the result follow on from there.
+TEST_F(QuellorTerminalChangesTest, SuspendAndContinueMidEntry) {
+  TmuxSession session({"/bin/bash", "--norc", "--noprofile", "-i"});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.waitForText("bash"));
+  // A plain prompt on a cleared screen, then quellor as a job of the shell.
+  session.sendText("PS1='$ '; printf '\\033[H\\033[2J'");
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForScreen([&](const std::string&) { return session.captureRow(1) == "$"; })) << session.capture();
+  session.sendText(QUELLOR_PATH);
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText(MENU)) << session.capture();
+  session.sendText("1");
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText("Mass =")) << session.capture();
+  session.sendText("12");
+  ASSERT_TRUE(session.waitForText("Mass =  12")) << session.capture();
+  pid_t quellor = childOf(session.programPid());
+  ASSERT_GT(quellor, 0);
+  kill(quellor, SIGTSTP);
+  ASSERT_TRUE(session.waitForText("Stopped")) << session.capture();
+  ASSERT_TRUE(session.waitForScreen([](const std::string& screen) { return screen.back() == '$' || screen.find("\n$ ") != std::string::npos; }));
+  session.sendText("fg");
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText(std::string(QUELLOR_PATH) + "\nMass =  12")) << session.capture();
+  session.sendText("x4");
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText("[Invalid character]\n\nMass =")) << session.capture();
+  session.sendKey("Right");
+  session.sendKey("Right");
+  session.sendText("4");
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText(TYPICAL_END)) << session.capture();
+  EXPECT_EQ(rows(session, 2, 5), "Quellor for Metric\n" + MENU + "  1\n\nMass =  12");
+  EXPECT_EQ(session.captureRow(6).rfind("[1]+  Stopped", 0), 0u) << session.capture();
+  EXPECT_EQ(session.captureRow(7), "$ fg");
+  EXPECT_EQ(rows(session, 8, 14), std::string(QUELLOR_PATH) +
+            "\nMass =  12x4\n          └──[Invalid character]\n\n" + TYPICAL_END);
+  session.sendKey("C-c");
+  ASSERT_TRUE(session.waitForText("Press any key..."));
+  session.sendText(" ");
+  ASSERT_TRUE(session.waitForText("$ ", std::chrono::milliseconds(5000)));
+}
+
+// A terminal that cannot move the cursor: plain output, keys still raw, and Backspace
+// still erases.
+TEST_F(QuellorTerminalChangesTest, TheTypicalEventOnADumbTerminal) {
+  TmuxSession session({"/usr/bin/env", "TERM=dumb", QUELLOR_PATH});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.waitForText(MENU));
+  session.sendText("1");
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText("Mass ="));
+  session.sendText("12x49");
+  session.sendKey("BSpace");
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText("[Invalid character]\n\nMass =")) << session.capture();
+  session.sendKey("Right");
+  session.sendKey("Right");
+  session.sendText("4");
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText(TYPICAL_END)) << session.capture();
+  EXPECT_EQ(rows(session, 1, 9), "Quellor for Metric\n" + MENU + "  1\n\nMass =  12x4\n"
+            "          └──[Invalid character]\n\n" + TYPICAL_END);
+  session.sendText("3");
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText("Press any key..."));
+  session.sendText(" ");
+  EXPECT_EQ(session.waitForExit(), 0);
 }
 
 }  // namespace

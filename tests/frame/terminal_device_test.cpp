@@ -149,10 +149,117 @@ TEST_F(TerminalDeviceTest, NoAnswerToTheCursorRequestStartsAtTheTopLeft) {
   start("");
   EXPECT_EQ(device_->column(), 1);
   EXPECT_EQ(device_->row(), 1);
-  // A late answer is not typed.
-  pty_.type("\x1b[9;9R");
-  device_->waitForInput(50, -1);
+  // A late answer is not typed: it tells where the cursor was when the request went out,
+  // and the model follows on from there with what was written since.
+  show("ab\ncd");
+  pty_.type("\x1b[20;1R");
+  device_->waitForInput(200, -1);
   EXPECT_FALSE(device_->keyWaiting());
+  EXPECT_EQ(device_->column(), 3);
+  EXPECT_EQ(device_->row(), 21);
+  EXPECT_EQ(device_->outstandingReports(), 0u);
+  // Moves within the row never needed the answer; a move to another row uses it.
+  device_->moveCursor(1, 22);
+  EXPECT_EQ(pty_.drain(), "\x1b[22;1H");
+}
+
+// A continue after a stop: the shell wrote meanwhile, so the row is drawn again from
+// column 1 where the terminal's cursor now stands, and the position asked again; the end
+// of graphics mode asks again too.
+TEST_F(TerminalDeviceTest, ContinueDrawsTheRowAgainAndAsksWhereItIs) {
+  start("\x1b[5;1R");
+  show("Mass =  12");
+  raise(SIGCONT);  // the pty is not this process's terminal: the handler runs, nothing stops
+  device_->waitForInput(0, -1);
+  EXPECT_EQ(pty_.drain(), "\r\x1b[KMass =  12\x1b[6n");
+  pty_.type("\x1b[9;11R");
+  device_->waitForInput(200, -1);
+  EXPECT_EQ(device_->row(), 9);
+  EXPECT_EQ(device_->column(), 11);
+  device_->screenMayHaveChanged();
+  EXPECT_EQ(pty_.drain(), "\x1b[6n");
+  pty_.type("\x1b[12;11R");
+  device_->waitForInput(200, -1);
+  EXPECT_EQ(device_->row(), 12);
+  EXPECT_FALSE(device_->keyWaiting());
+}
+
+// Below 80 columns a row still holds 80 columns; moves within it go over the terminal's
+// rows of it, relative to where the terminal's cursor is.
+TEST_F(TerminalDeviceTest, NarrowTerminalRowsOfEightyColumns) {
+  pty_.setSize(20, 10);
+  start("\x1b[3;1R");
+  EXPECT_EQ(device_->columns(), 80);
+  EXPECT_EQ(device_->width(), 20);
+  // The 20th character waits in the terminal's last column for its wrap.
+  EXPECT_EQ(show(std::string(20, 'a')), std::string(20, 'a'));
+  EXPECT_EQ(device_->column(), 21);
+  device_->moveCursor(20, 3);
+  device_->clearLineEnd();
+  EXPECT_EQ(pty_.drain(), "\r\x1b[19C\x1b[K");
+  // Column 26 is column 6 of the terminal's second row; clearing from column 5 blanks the
+  // rest of both rows.
+  show(std::string(6, 'b'));
+  device_->moveCursor(5, 3);
+  device_->clearLineEnd();
+  EXPECT_EQ(pty_.drain(), "\x1b[1A\x1b[1D\x1b[K\n\x1b[2K\x1b[1A");
+  // A line feed goes below every terminal row the 80-column row took, from wherever in it
+  // the cursor stands.
+  device_->moveCursor(30, 3);
+  EXPECT_EQ(show("c"), "\n\x1b[5Cc");
+  device_->moveCursor(1, 3);
+  EXPECT_EQ(pty_.drain(), "\x1b[1A\r");
+  EXPECT_EQ(show("\n"), "\r\n\n");
+  EXPECT_EQ(device_->row(), 4);
+}
+
+TEST(TerminalKind, FromTheEnvironment) {
+  struct Case {
+    const char* term;  // nullptr: unset
+    TerminalKind kind;
+  };
+  const Case cases[] = {{nullptr, TerminalKind::Dumb},
+                        {"", TerminalKind::Dumb},
+                        {"dumb", TerminalKind::Dumb},
+                        {"no-such-terminal-here", TerminalKind::Dumb},
+                        {"../x/xterm", TerminalKind::Dumb},
+                        {"xterm", TerminalKind::Capable},
+                        {"screen", TerminalKind::Capable}};
+  const char* saved = std::getenv("TERM");
+  std::string savedTerm = saved ? saved : "";
+  for (const Case& c : cases) {
+    if (c.term)
+      setenv("TERM", c.term, 1);
+    else
+      unsetenv("TERM");
+    EXPECT_EQ(terminalKindFromEnvironment(), c.kind) << (c.term ? c.term : "(unset)");
+  }
+  if (saved)
+    setenv("TERM", savedTerm.c_str(), 1);
+  else
+    unsetenv("TERM");
+}
+
+// A dumb terminal: no escape sequence at all, not even at the start or the end.
+TEST(TerminalDeviceDumb, PlainOutputAndRawKeys) {
+  Pty pty;
+  ASSERT_TRUE(pty.openSlave());
+  auto device = std::make_unique<TerminalDevice>(pty.slave(), pty.slave(), TerminalKind::Dumb);
+  ASSERT_TRUE(device->ready());
+  device->write("Mass =  12x", 11);
+  device->moveCursor(11, 1);  // Backspace: one left, then clear to the end of the row
+  device->clearLineEnd();
+  device->write("\n", 1);
+  device->moveCursor(11, 2);  // the marker's column on the fresh row
+  device->write("\xC0", 1);
+  device->clearScreen();
+  pty.type("a\x7f");
+  EXPECT_EQ(device->getKey(), 'a');
+  EXPECT_EQ(device->getKey(), 8);
+  device.reset();
+  std::string sent = pty.drain();
+  EXPECT_EQ(sent, "Mass =  12x\b \b\r\n          \xe2\x94\x94\r\n");
+  EXPECT_EQ(sent.find('\x1b'), std::string::npos);
 }
 
 TEST_F(TerminalDeviceTest, OutputFollowsTheCursorModel) {
@@ -165,7 +272,9 @@ TEST_F(TerminalDeviceTest, OutputFollowsTheCursorModel) {
   EXPECT_EQ(device_->column(), 1);
   EXPECT_EQ(device_->row(), 4);
   EXPECT_EQ(show("x\ny"), "x\r\ny");
-  EXPECT_EQ(show("\tz"), "\x1b[9Gz");
+  // Moves within the row are relative to the terminal's cursor.
+  EXPECT_EQ(show("\tz"), "\x1b[7Cz");
+  EXPECT_EQ(show("\b\b\r"), "\x1b[1D\x1b[1D\r");
   EXPECT_EQ(show(std::string("\x01\x7f\0", 3)), "\xe2\x98\xba\xe2\x8c\x82 ");
   device_->clearLineEnd();
   EXPECT_EQ(pty_.drain(), "\x1b[K");
@@ -292,8 +401,9 @@ TEST_F(TerminalDeviceTest, ResizeIsSeen) {
   device_->waitForInput(0, -1);
   EXPECT_EQ(device_->columns(), 120);
   EXPECT_EQ(device_->rows(), 40);
+  // The position is asked again; a move to another row waits for the answer a while.
   device_->moveCursor(200, 200);
-  EXPECT_EQ(pty_.drain(), "\x1b[40;120H");
+  EXPECT_EQ(pty_.drain(), "\x1b[6n\x1b[40;120H");
 }
 
 TEST(TerminalDeviceGone, TerminalGoneEndsTheProgramWithTheEndOfInputCode) {

@@ -138,15 +138,18 @@ TEST_F(TerminalEndToEnd, LastColumnMovesTheCursorToTheNextRowAtOnce) {
   EXPECT_EQ(session.waitForExit(), 0);
 }
 
-TEST_F(TerminalEndToEnd, ANarrowTerminalWrapsAtItsOwnLastColumn) {
+// Below 80 columns a row still holds 80 columns, shown over the terminal's rows: column
+// 79 of row 3 is column 39 of the terminal's second row of it, and 'B' in column 80 ends
+// the row.
+TEST_F(TerminalEndToEnd, ANarrowTerminalShowsAnEightyColumnRowOverTwoOfItsRows) {
   TmuxSession session({kProbe, "wrap"}, {}, 40, 12);
   ASSERT_TRUE(session.started());
-  // The move to column 79 stops at 40: 'A' goes into the last column, 'B' to the next row.
-  EXPECT_TRUE(session.waitForCursor(2, 4));
+  EXPECT_TRUE(session.waitForCursor(1, 5));
   session.sendText(" ");
-  ASSERT_TRUE(session.waitForText("model:2,4")) << session.capture();
-  EXPECT_EQ(session.captureRow(3), std::string(39, ' ') + "A");
-  EXPECT_EQ(session.captureRow(4), "BC");
+  ASSERT_TRUE(session.waitForText("model:1,4")) << session.capture();
+  EXPECT_EQ(session.captureRow(3), "");
+  EXPECT_EQ(session.captureRow(4), std::string(38, ' ') + "AB");
+  EXPECT_EQ(session.captureRow(5), "C");
   EXPECT_EQ(session.waitForExit(), 0);
 }
 
@@ -253,6 +256,38 @@ TEST_F(TerminalEndToEnd, WaitingForAKeyUsesNoCpu) {
   // A poll loop would use most of the wall time; a blocked wait uses next to nothing.
   EXPECT_LT(cpuMicroseconds, wallMs * 1000 / 20);
   EXPECT_EQ(session.waitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace brivel::testing
+
+namespace brivel::testing {
+namespace {
+
+// printf, puts, putchar, fwrite, std::cout, std::cerr and fprintf(stderr) mixed, then a
+// number entry with '12x4': every "\n" starts the next row at column 1, and the marker
+// stands under the 'x'.
+TEST(TerminalStdio, MixedOutputAndTheMarkerOnTheWholeScreen) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession session({BRIVEL_TERMINAL_PROBE, "stdio"});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.waitForText("Number =")) << session.capture();
+  session.sendText("12x4");
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText("[Invalid character]\n\nNumber =")) << session.capture();
+  session.sendKey("Right");
+  session.sendKey("Right");
+  session.sendText("4");
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText("got 124")) << session.capture();
+  std::string screen = session.capture();
+  while (!screen.empty() && screen.back() == '\n') screen.pop_back();
+  EXPECT_EQ(screen,
+            "printf 1\nputs 2\n3\nfwrite 4\ncout 5\ncerr 6\nstderr 7\n"
+            "no end of line, then cout: 8\nNumber =  12x4\n"
+            "            └──[Invalid character]\n\nNumber =  124\ngot 124");
+  EXPECT_EQ(session.waitForExit(), 0);
+  EXPECT_EQ(session.ttySettingsAfter(), session.ttySettingsBefore());
 }
 
 }  // namespace

@@ -10,15 +10,20 @@
 //   terminal_probe mouse   shows the mouse cursor and reports every change of the mouse
 //   terminal_probe size    on every key, reports the screen size ('q' ends)
 //   terminal_probe cpu     waits for one key and reports the CPU time the wait used
+//   terminal_probe stdio   writes with printf, puts, putchar, fwrite, std::cout and
+//                          std::cerr, then asks for a number until one is valid
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
 
 #include "frame/console_platform.h"
+#include "frame/program_frame.h"
+#include "input/prompted_input.h"
 
 namespace {
 
@@ -66,6 +71,25 @@ int wrap() {
   consoleOut() << "C";
   brivel::consoleMoveCursor(1, 10);
   consoleOut() << "model:" << column << "," << row << std::endl;
+  return 0;
+}
+
+// Old console programs mix every way of writing; each must leave the cursor where the
+// PC console would.
+int stdio() {
+  brivel::startProgram();
+  std::printf("printf %d\n", 1);
+  std::puts("puts 2");
+  std::putchar('3');
+  std::putchar('\n');
+  std::fwrite("fwrite 4\n", 1, 9, stdout);
+  std::cout << "cout 5" << std::endl;
+  std::cerr << "cerr 6" << std::endl;
+  std::fprintf(stderr, "stderr %d\n", 7);
+  std::printf("no end of line, then cout: ");
+  std::cout << "8" << std::endl;
+  double value = brivel::inputDouble("Number =  ");
+  std::printf("got %g\n", value);
   return 0;
 }
 
@@ -136,5 +160,6 @@ int main(int argc, char** argv) {
   if (mode == "mouse") return mouse();
   if (mode == "cpu") return cpu();
   if (mode == "size") return size();
+  if (mode == "stdio") return stdio();
   return keys();
 }
