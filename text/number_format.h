@@ -37,8 +37,9 @@ constexpr std::int16_t FLOAT_DIGITS = 8;
 // s with 'a'..'z' made upper case (toUpper) or 'A'..'Z' lower case (toLower); every other
 // byte, 128..255 included, is copied. The result holds at most MAX_JOINED_LENGTH
 // characters: a longer text yields its first 256, converted.
-String toUpper(String s);
-String toLower(String s);
+// s is only read, so it is taken by const reference.
+String toUpper(const String& s);
+String toLower(const String& s);
 
 // Decimal, a '-' for negative values, no '+', no leading zeros.
 String intToString(std::int16_t value);
@@ -62,6 +63,15 @@ String moneyString(double x);
 String toString(std::int16_t value);
 // Second name of longToString.
 String toString(std::int32_t value);
+// Integers of the other widths and of no sign, in full decimal as longToString writes
+// them (no cut at 32 bits): toString(v.size()), toString(5L), toString(40000u). With
+// these every integer type has one toString: char, bool and the 8- and 16-bit types
+// widen to the 32-bit form (toString('A') is '65').
+String toString(unsigned int value);
+String toString(long value);
+String toString(unsigned long value);
+String toString(long long value);
+String toString(unsigned long long value);
 // Second name of floatToString.
 String toString(float x);
 // Second name of doubleToString.
