@@ -7,7 +7,8 @@
 // no CPU. Timed waits check at fixed points of the platform clock counted from their
 // start (waitKeyFor: the remainder of ms / 50 first, then every 50 ms; delayOrQuit: every
 // 50 ms from the start, the remainder last), so the slices do not drift. Times of 0 or
-// less wait nothing and look once.
+// less wait nothing and look once. Times are 32-bit milliseconds: every positive int is
+// honoured in full (waitKeyFor(0, 40000) waits 40 s; the largest, about 24.8 days).
 #pragma once
 
 #include <cstdint>
@@ -53,13 +54,13 @@ std::int16_t waitKey();
 // Waits for the selected key (0 any key, below 0 also a mouse event) and returns its code.
 std::int16_t waitKey(std::int16_t key);
 // As waitKey, for at most ms milliseconds; 0 when the time runs out.
-std::int16_t waitKeyFor(std::int16_t key, std::int16_t ms);
+std::int16_t waitKeyFor(std::int16_t key, std::int32_t ms);
 // Waits for any key, then ends the program.
 [[noreturn]] void waitKeyThenQuit();
 // Waits for the selected key (0 any key, below 0 also a mouse event), then ends the program.
 [[noreturn]] void waitKeyThenQuit(const std::int16_t& key);
 // Pauses ms milliseconds, ending the program when the selected key comes during the pause.
-std::int16_t delayOrQuit(std::int16_t key, std::int16_t ms);
+std::int16_t delayOrQuit(std::int16_t key, std::int32_t ms);
 // Waits for a left or right click and returns its button mask; Esc ends the program.
 std::int16_t waitClick();
 // Waits for a click of the selected buttons (-1: the first movement); Esc ends the program.
