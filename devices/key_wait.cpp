@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::int16_t MOUSE_NEVER_POLLED = 0;
 constexpr std::int16_t MOUSE_IDLE = 1;
-constexpr std::int16_t LEFT_AND_RIGHT = 3;
+constexpr std::int16_t LEFT_AND_RIGHT = MOUSE_LEFT_BUTTON | MOUSE_RIGHT_BUTTON;
 
 // Holds a mouse reporting request for as long as a wait takes mouse events. The request
 // is also given back when quitting unwinds through the wait. Without a detected mouse

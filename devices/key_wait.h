@@ -1,6 +1,7 @@
-// Waiting for keys, clicks and time. Key codes: an ordinary key is its byte, an extended
-// key EXTENDED_KEY_OFFSET + its scan code; mouse events are negative (a click is minus
-// its button mask, a movement MOUSE_MOVED). A selector above 0 is one key, 0 any key,
+// Waiting for keys, clicks and time. Key codes (named in frame/key_codes.h): an ordinary
+// key is its byte (KEY_ENTER), an extended key EXTENDED_KEY_OFFSET + its scan code
+// (KEY_UP, KEY_F1); mouse events are negative (a click is minus its button mask,
+// CLICK_LEFT, a movement MOUSE_MOVED). A selector above 0 is one key, 0 any key,
 // below 0 any key or mouse event.
 //
 // Every wait blocks in the console platform between two polls, so a waiting program uses
@@ -13,16 +14,12 @@
 
 #include <cstdint>
 
+#include "frame/key_codes.h"
+
 namespace brivel {
 
-// Added to the scan code of an extended key (arrows, function keys) to form its key code.
-constexpr std::int16_t EXTENDED_KEY_OFFSET = 256;
-// The event code of a mouse movement.
-constexpr std::int16_t MOUSE_MOVED = -8;
 // The slice, in milliseconds, between two checks of a timed wait.
 constexpr std::int16_t WAIT_SLICE_MS = 50;
-// The code of Esc, the key that ends waitClick by quitting the program.
-constexpr std::int16_t KEY_ESCAPE = 27;
 
 // The memory of mouseEvent, shared by every caller: 0 never polled, 1 idle (no button
 // held at the last poll), negative while a button is held (minus the mask last seen).

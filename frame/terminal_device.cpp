@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "frame/cp437.h"
+#include "frame/key_codes.h"
 #include "frame/posix_io.h"
 #include "frame/sound.h"
 #include "frame/terminal_restore.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int kDefaultColumns = 80;
 constexpr int kDefaultRows = 25;
-constexpr int kMouseUnitsPerCell = 8;
+constexpr int kMouseUnitsPerCell = MOUSE_UNITS_PER_CELL;
 // A cursor report arriving later than this after the request is no longer waited for,
 // but still taken out of the input rather than typed.
 constexpr std::int64_t kLateCursorReportMs = 2000;
