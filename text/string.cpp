@@ -8,12 +8,7 @@
 namespace brivel {
 namespace {
 
-constexpr std::size_t kRoomLimit = 32767;
 constexpr std::size_t kJoined = static_cast<std::size_t>(MAX_JOINED_LENGTH);
-
-std::int16_t roomFor(std::size_t length) {
-  return static_cast<std::int16_t>(length > kRoomLimit ? kRoomLimit : length);
-}
 
 // A standard text ends, for String, at its first zero byte.
 std::size_t lengthBeforeZero(std::string_view text) {
@@ -73,20 +68,10 @@ std::size_t joinLeftFirst(std::string_view left, const String& right) {
 
 char String::workBuffer[MAX_SPAN_LENGTH + 1] = {};
 
-String::String() : text(local_), room(0), length_(0) { local_[0] = '\0'; }
-
-String::String(const char* source) : String(orEmpty(source), std::strlen(orEmpty(source))) {}
-
 String::String(const std::string& source)
     : String(source.data(), lengthBeforeZero(source)) {}
 
 String::String(std::string_view source) : String(source.data(), lengthBeforeZero(source)) {}
-
-String::String(const char* source, std::size_t length) : room(roomFor(length)), length_(length) {
-  allocateFor(length);
-  std::memcpy(text, source, length);
-  text[length] = '\0';
-}
 
 String::String(const String& other) : String(other.text, other.length_) {}
 
@@ -104,15 +89,7 @@ String::String(String&& other) noexcept : room(roomFor(other.length_)), length_(
   other.room = 0;
 }
 
-String::~String() {
-  if (!isLocal()) delete[] text;
-}
-
-void String::allocateFor(std::size_t length) {
-  if (length <= LOCAL_CAPACITY) {
-    text = local_;
-    return;
-  }
+void String::allocateOnHeap(std::size_t length) {
   text = new char[length + 1];
   heapCapacity_ = length;
 }
@@ -134,18 +111,24 @@ void String::assign(const char* source, std::size_t length) {
 }
 
 const char* String::spanChars(std::int16_t from, std::int16_t to) const {
+  spanInWorkBuffer(from, to);
+  return workBuffer;
+}
+
+std::size_t String::spanInWorkBuffer(std::int16_t from, std::int16_t to) const {
   int first = from, last = to;
   if (first < 0 || static_cast<std::size_t>(first) > length_ || last < first - 1) {
     workBuffer[0] = '\0';
-    return workBuffer;
+    return 0;
   }
   if (last - first > MAX_JOINED_LENGTH) last = first + MAX_JOINED_LENGTH;
   const std::size_t wanted = static_cast<std::size_t>(last - first + 1);
   const std::size_t copied = std::min(wanted, length_ - static_cast<std::size_t>(first));
   std::memcpy(workBuffer, text + first, copied);
-  std::memset(workBuffer + copied, 0, wanted - copied);
+  // A span past the end is padded with zero bytes to its full count.
+  if (copied < wanted) std::memset(workBuffer + copied, 0, wanted - copied);
   workBuffer[wanted] = '\0';
-  return workBuffer;
+  return copied;
 }
 
 std::size_t String::joinInWorkBuffer(const char* right, std::size_t rightLength) const {
@@ -183,27 +166,48 @@ String String::operator+(char right) const {
   return String(workBuffer, joinInWorkBuffer(&right, right == '\0' ? 0 : 1));
 }
 
+void String::appendCut(const char* right, std::size_t rightLength) {
+  const std::size_t left = std::min(length_, kJoined);
+  const std::size_t taken = std::min(rightLength, kJoined - left);
+  const std::size_t joined = left + taken;
+  if (joined <= capacity()) {
+    // memmove: right may be this very text.
+    std::memmove(text + left, right, taken);
+  } else {
+    const std::size_t grown = std::min(std::max(joined, 2 * capacity()), kJoined);
+    char* fresh = new char[grown + 1];
+    std::memcpy(fresh, text, left);
+    std::memcpy(fresh + left, right, taken);
+    if (!isLocal()) delete[] text;
+    text = fresh;
+    heapCapacity_ = grown;
+  }
+  text[joined] = '\0';
+  length_ = joined;
+  if (static_cast<std::size_t>(room) < joined) room = roomFor(joined);
+}
+
 String& String::operator+=(const char* right) {
   const std::size_t wanted = kJoined - std::min(length_, kJoined);
   const char* source = orEmpty(right);
-  assign(workBuffer, joinInWorkBuffer(source, strnlen(source, wanted)));
+  appendCut(source, strnlen(source, wanted));
   return *this;
 }
 
 String& String::operator+=(const String& right) {
-  assign(workBuffer, joinInWorkBuffer(right.text, right.length_));
+  appendCut(right.text, right.length_);
   return *this;
 }
 
 String& String::operator+=(const std::string& right) { return *this += std::string_view(right); }
 
 String& String::operator+=(std::string_view right) {
-  assign(workBuffer, joinInWorkBuffer(right.data(), lengthBeforeZero(right)));
+  appendCut(right.data(), lengthBeforeZero(right));
   return *this;
 }
 
-String& String::operator+=(char right) {
-  assign(workBuffer, joinInWorkBuffer(&right, right == '\0' ? 0 : 1));
+String& String::appendChar(char right) {
+  appendCut(&right, right == '\0' ? 0 : 1);
   return *this;
 }
 

@@ -35,6 +35,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -58,9 +59,10 @@ class String {
   static constexpr std::size_t LOCAL_CAPACITY = 23;
 
   // The empty text; `room` 0.
-  String();
+  String() : text(local_), room(0), length_(0) { local_[0] = '\0'; }
   // A copy of a zero-terminated text; `room` is its length.
-  String(const char* text);  // NOLINT(google-explicit-constructor): texts convert freely
+  String(const char* text)  // NOLINT(google-explicit-constructor): texts convert freely
+      : String(text ? text : "", text ? std::strlen(text) : 0) {}
   // A copy of the characters of a standard string, up to a zero byte if one is in it.
   String(const std::string& text);  // NOLINT(google-explicit-constructor)
   // A copy of the viewed characters, up to a zero byte if one is in them.
@@ -71,7 +73,9 @@ class String {
   // empty.
   String(String&& other) noexcept;
   // Releases the buffer.
-  ~String();
+  ~String() {
+    if (!isLocal()) delete[] text;
+  }
 
   // The characters, for reading. Valid until this String gets a longer text or dies.
   const char* chars() const { return text; }
@@ -107,12 +111,21 @@ class String {
   String operator+(std::string_view right) const;
   String operator+(char right) const;
   // Replaces this text by this text followed by right, at most MAX_JOINED_LENGTH
-  // characters, as `s = s + right` does.
+  // characters, as `s = s + right` does (room included), but in place: workBuffer is left
+  // alone, and a heap buffer grows by doubling, so appending one character at a time
+  // costs no copy of the text each time.
   String& operator+=(const char* right);
   String& operator+=(const String& right);
   String& operator+=(const std::string& right);
   String& operator+=(std::string_view right);
-  String& operator+=(char right);
+  String& operator+=(char right) {
+    // The common case, a character that still fits, without a call.
+    if (right == '\0' || length_ >= capacity() || length_ >= 256) return appendChar(right);
+    text[length_++] = right;
+    text[length_] = '\0';
+    if (static_cast<std::size_t>(room) < length_) room = static_cast<std::int16_t>(length_);
+    return *this;
+  }
 
   // Stores the text; reuses the buffer when it fits in `room` (which is then left as it
   // was), else `room` becomes the text's length. Yields this String, so a = b = c works.
@@ -156,14 +169,37 @@ class String {
  private:
   friend String operator+(const char* left, const String& right);
   friend String operator+(std::string_view left, const String& right);
+  friend String substring(const String& s, std::int16_t from, std::int16_t to);
+  friend String substringFrom(const String& s, std::int16_t pos);
   // From characters whose count is known (no zero byte among them).
-  String(const char* source, std::size_t length);
+  String(const char* source, std::size_t length) : room(roomFor(length)), length_(length) {
+    allocateFor(length);
+    std::memcpy(text, source, length);
+    text[length] = '\0';
+  }
+  static std::int16_t roomFor(std::size_t length) {
+    return static_cast<std::int16_t>(length > 32767 ? 32767 : length);
+  }
+  // The span of spanChars, built in workBuffer; yields its count of characters.
+  std::size_t spanInWorkBuffer(std::int16_t from, std::int16_t to) const;
+  // A String of the first length characters of workBuffer.
+  static String fromWorkBuffer(std::size_t length) { return String(workBuffer, length); }
   bool isLocal() const { return text == local_; }
   std::size_t capacity() const { return isLocal() ? LOCAL_CAPACITY : heapCapacity_; }
   // Copies length characters (no zero byte among them) in, keeping the room rules.
   void assign(const char* source, std::size_t length);
   // Makes text a buffer for length characters, local or on the heap.
-  void allocateFor(std::size_t length);
+  void allocateFor(std::size_t length) {
+    if (length <= LOCAL_CAPACITY) {
+      text = local_;
+    } else {
+      allocateOnHeap(length);
+    }
+  }
+  void allocateOnHeap(std::size_t length);
+  // Appends right's length characters in place, cut at 256 as a join is.
+  void appendCut(const char* right, std::size_t rightLength);
+  String& appendChar(char right);
   // This text followed by right's length characters, built in workBuffer and cut to 256.
   std::size_t joinInWorkBuffer(const char* right, std::size_t rightLength) const;
 

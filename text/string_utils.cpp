@@ -14,20 +14,15 @@ constexpr int kPositionLimit = 32767;
 // spanChars already answers every position outside the text (from < 0, from at or past
 // the end, to < from) with the empty text, measuring only the text up to `from`.
 String substring(const String& s, std::int16_t from, std::int16_t to) {
-  return String(s.spanChars(from, to));
+  return String::fromWorkBuffer(s.spanInWorkBuffer(from, to));
 }
 
 String substringFrom(const String& s, std::int16_t pos) {
   // The span stops at the terminator and copies at most 257 characters, so asking for
   // 256 positions more is "to the end"; positions stop at the 16-bit limit.
   const int last = pos + (MAX_SPAN_LENGTH - 1);
-  return String(s.spanChars(pos, static_cast<std::int16_t>(last > kPositionLimit ? kPositionLimit : last)));
-}
-
-std::int16_t length(const String& s) {
-  const std::size_t n = s.size();
-  return static_cast<std::int16_t>(n > static_cast<std::size_t>(kPositionLimit) ? kPositionLimit
-                                                                               : n);
+  const auto to = static_cast<std::int16_t>(last > kPositionLimit ? kPositionLimit : last);
+  return String::fromWorkBuffer(s.spanInWorkBuffer(pos, to));
 }
 
 std::int16_t stringLength(const String& s) { return length(s); }
@@ -37,14 +32,9 @@ String charToString(std::int16_t code) {
   return String(one);
 }
 
-std::int16_t charCode(const String& s) {
-  // The first byte read as a signed 8-bit value; the empty text gives its terminator, 0.
-  return static_cast<std::int8_t>(static_cast<unsigned char>(s.chars()[0]));
-}
-
 String findText(const String& text, const String& wanted) {
   if (wanted.chars()[0] == '\0' || !std::strstr(text.chars(), wanted.chars())) return String();
-  return String(wanted.chars());
+  return wanted;
 }
 
 // The bounds below are the codes of the one-character texts "A", "z", "Z", "a", "0" and

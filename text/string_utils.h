@@ -23,12 +23,16 @@ String substring(const String& s, std::int16_t from, std::int16_t to);
 // The characters from pos to the end; empty when pos < 0 or pos >= length(s).
 String substringFrom(const String& s, std::int16_t pos);
 // The count of bytes before the terminator; stringLength is a second name.
-std::int16_t length(const String& s);
+inline std::int16_t length(const String& s) {
+  return static_cast<std::int16_t>(s.size() > 32767 ? 32767 : s.size());
+}
 std::int16_t stringLength(const String& s);
 // The one character of the low byte of code; code 0 (the terminator) gives the empty String.
 String charToString(std::int16_t code);
 // The first character as a signed 8-bit code; 0 for the empty String.
-std::int16_t charCode(const String& s);
+inline std::int16_t charCode(const String& s) {
+  return static_cast<std::int8_t>(static_cast<unsigned char>(s.chars()[0]));
+}
 // A copy of wanted when it is not empty and occurs in text (case-sensitive), else empty.
 String findText(const String& text, const String& wanted);
 // +1 when the first character is 'A'..'Z', -1 for 'a'..'z', otherwise 0.

@@ -128,6 +128,35 @@ TEST(StringWithStd, CharJoinsMatchStdStringCutAt256) {
   }
 }
 
+TEST(StringWithStd, AppendingInPlaceKeepsTheCutTheRoomAndAliasedSources) {
+  String s;
+  std::string model;
+  for (int i = 0; i < 300; ++i) {
+    s += static_cast<char>('a' + i % 26);
+    model = joined(model, std::string(1, static_cast<char>('a' + i % 26)));
+    ASSERT_EQ(textOf(s), model) << i;
+    ASSERT_EQ(s.room, static_cast<std::int16_t>(model.size())) << i;
+  }
+  String twice("abc");
+  twice += twice;  // the source is the text being appended to
+  EXPECT_STREQ(twice.chars(), "abcabc");
+  const std::string half = run(200, 'a');
+  String grown(half);
+  grown += grown;  // past the buffer: the source is read before its buffer goes
+  EXPECT_EQ(textOf(grown), joined(half, half));
+  String fromSpan("xy");
+  const String source("abcdef");
+  fromSpan += source.spanChars(1, 3);  // the source lies in workBuffer
+  EXPECT_STREQ(fromSpan.chars(), "xybcd");
+  String roomKept(run(100, 'a'));
+  roomKept = "ab";
+  roomKept += "cd";
+  EXPECT_EQ(roomKept.room, 100);
+  String longLeft(run(300, 'a'));
+  longLeft += "x";  // a left text past the ceiling keeps its first 256
+  EXPECT_EQ(textOf(longLeft), run(300, 'a').substr(0, 256));
+}
+
 TEST(StringWithStd, ComparisonsMatchStdStringByteOrder) {
   for (const std::string& a : texts()) {
     for (const std::string& b : texts()) {
