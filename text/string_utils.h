@@ -26,6 +26,7 @@ String substringFrom(const String& s, std::int16_t pos);
 inline std::int16_t length(const String& s) {
   return static_cast<std::int16_t>(s.size() > 32767 ? 32767 : s.size());
 }
+// Second name of length, the same count; prefer length.
 std::int16_t stringLength(const String& s);
 // The one character of the low byte of code; code 0 (the terminator) gives the empty String.
 String charToString(std::int16_t code);
