@@ -34,7 +34,7 @@ extern std::int16_t lastMouseY;
 // while they wait.
 extern bool mousePollingKeepsReporting;
 
-// Drops every key waiting (as flushKeys).
+// Drops every key waiting; flushKeys is a second name (prefer discardKeys).
 void discardKeys();
 // Nonzero when a key is waiting; reads nothing.
 std::int16_t keyPressed();

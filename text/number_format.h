@@ -59,6 +59,9 @@ String doubleToString(double x, std::int16_t n);
 // (2.675 is stored just below the half cent), moneyString(-0.001) is '-$0.00'.
 String moneyString(double x);
 
+// toString is one name for every number type, each form the same as the typed
+// operation it names (intToString, longToString, ...). Prefer toString: it fits whatever
+// type a value has, and is the only name for 64-bit and unsigned integers.
 // Second name of intToString.
 String toString(std::int16_t value);
 // Second name of longToString.

@@ -22,7 +22,8 @@ namespace brivel {
 String substring(const String& s, std::int16_t from, std::int16_t to);
 // The characters from pos to the end; empty when pos < 0 or pos >= length(s).
 String substringFrom(const String& s, std::int16_t pos);
-// The count of bytes before the terminator; stringLength is a second name.
+// The count of bytes before the terminator; stringLength is a second name (prefer
+// length). Kept, not counted: s.size() is the same count without the 32767 limit.
 inline std::int16_t length(const String& s) {
   return static_cast<std::int16_t>(s.size() > 32767 ? 32767 : s.size());
 }
