@@ -6,15 +6,18 @@
 // workBuffer, which holds the last join or span.
 //
 // Cost: the length is kept, not counted, and texts of up to LOCAL_CAPACITY characters live
-// inside the String itself, so only longer texts allocate. `room` keeps its own rules
-// whatever the storage: a new text longer than `room` sets it to the text's length, a
-// shorter or equal one leaves it as it was.
+// inside the String itself, so only longer texts allocate; a new text that fits the
+// current buffer reuses it. `room` keeps its own rules whatever the storage: a new text
+// longer than `room` sets it to the text's length, a shorter or equal one leaves it as it
+// was. Operations that only read a String argument take it by const reference.
 //
 // With the standard library: a String converts to and from std::string and
 // std::string_view, has c_str(), size(), length(), empty(), a read-only operator[] and
 // begin()/end(), joins with +, += and a char, compares with ==, != and < (byte order, so
 // std::sort, std::map and std::set work), has a std::hash and is read by operator>> like a
 // std::string. Every join keeps the 256-character cut, whichever side the String is on.
+// == and != keep their 16-bit results (1 or 0, and the signed byte difference); <, >, <=
+// and >= give bool.
 //
 // Choices where the text would not fit:
 //  - a join whose left text is longer than 256 characters yields its first 256;
