@@ -1,9 +1,11 @@
 // String against std::string doing the same work in the same run: construction, copies,
-// assignment, joins (short and cut at 256), spans, the utilities and comparisons. Each
+// assignment, joins (short and cut at 256), spans, the utilities, comparisons and the
+// standard-library forms (indexing, range-for, +=, conversions, order, hash, sort). Each
 // task runs once per type; after the run a table gives the time ratio String/std::string
 // and the heap blocks each operation made (counted by a replaced operator new).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -274,6 +276,137 @@ const Task kTasks[] = {
      [](benchmark::State& st) {
        const std::string a(kSentence), b(kSentence);
        measure(st, [&] { benchmark::DoNotOptimize(a == b); });
+     }},
+    {"walk chars with []",
+     [](benchmark::State& st) {
+       const String s(kSentence.c_str());
+       measure(st, [&] {
+         int sum = 0;
+         for (std::size_t i = 0; i < s.size(); ++i) sum += s[i];
+         benchmark::DoNotOptimize(sum);
+       });
+     },
+     [](benchmark::State& st) {
+       const std::string s(kSentence);
+       measure(st, [&] {
+         int sum = 0;
+         for (std::size_t i = 0; i < s.size(); ++i) sum += s[i];
+         benchmark::DoNotOptimize(sum);
+       });
+     }},
+    {"range-for over chars",
+     [](benchmark::State& st) {
+       const String s(kSentence.c_str());
+       measure(st, [&] {
+         int sum = 0;
+         for (char c : s) sum += c;
+         benchmark::DoNotOptimize(sum);
+       });
+     },
+     [](benchmark::State& st) {
+       const std::string s(kSentence);
+       measure(st, [&] {
+         int sum = 0;
+         for (char c : s) sum += c;
+         benchmark::DoNotOptimize(sum);
+       });
+     }},
+    {"+= one char, 20 times",
+     [](benchmark::State& st) {
+       measure(st, [] {
+         String s;
+         for (int i = 0; i < 20; ++i) s += 'k';
+         benchmark::DoNotOptimize(s.text);
+       });
+     },
+     [](benchmark::State& st) {
+       measure(st, [] {
+         std::string s;
+         for (int i = 0; i < 20; ++i) s += 'k';
+         benchmark::DoNotOptimize(s.data());
+       });
+     }},
+    {"+= text to 256",
+     [](benchmark::State& st) {
+       measure(st, [] {
+         String s;
+         for (int i = 0; i < 12; ++i) s += "twenty-two characters.";
+         benchmark::DoNotOptimize(s.text);
+       });
+     },
+     [](benchmark::State& st) {
+       measure(st, [] {
+         std::string s;
+         for (int i = 0; i < 12; ++i) s.append("twenty-two characters.", 0, std::min<std::size_t>(22, 256 - s.size()));
+         benchmark::DoNotOptimize(s.data());
+       });
+     }},
+    {"to std::string",
+     [](benchmark::State& st) {
+       const String s(kSentence.c_str());
+       measure(st, [&] {
+         std::string out = s;
+         benchmark::DoNotOptimize(out.data());
+       });
+     },
+     [](benchmark::State& st) {
+       const std::string s(kSentence);
+       measure(st, [&] {
+         std::string out = s;
+         benchmark::DoNotOptimize(out.data());
+       });
+     }},
+    {"from std::string",
+     [](benchmark::State& st) {
+       const std::string s(kShort);
+       measure(st, [&] {
+         String out = s;
+         benchmark::DoNotOptimize(out.text);
+       });
+     },
+     [](benchmark::State& st) {
+       const std::string s(kShort);
+       measure(st, [&] {
+         std::string out = s;
+         benchmark::DoNotOptimize(out.data());
+       });
+     }},
+    {"less-than",
+     [](benchmark::State& st) {
+       const String a(kSentence.c_str()), b((kSentence + "!").c_str());
+       measure(st, [&] { benchmark::DoNotOptimize(a < b); });
+     },
+     [](benchmark::State& st) {
+       const std::string a(kSentence), b(kSentence + "!");
+       measure(st, [&] { benchmark::DoNotOptimize(a < b); });
+     }},
+    {"hash",
+     [](benchmark::State& st) {
+       const String s(kSentence.c_str());
+       measure(st, [&] { benchmark::DoNotOptimize(std::hash<String>()(s)); });
+     },
+     [](benchmark::State& st) {
+       const std::string s(kSentence);
+       measure(st, [&] { benchmark::DoNotOptimize(std::hash<std::string>()(s)); });
+     }},
+    {"sort 64 words",
+     [](benchmark::State& st) {
+       std::vector<String> words;
+       for (int i = 0; i < 64; ++i) words.emplace_back(std::to_string(i * 7919 % 1000).c_str());
+       measure(st, [&] {
+         std::vector<String> copy = words;
+         std::sort(copy.begin(), copy.end());
+         benchmark::DoNotOptimize(copy.data());
+       });
+     },
+     [](benchmark::State& st) {
+       std::vector<std::string> words;
+       for (int i = 0; i < 64; ++i) words.emplace_back(std::to_string(i * 7919 % 1000));
+       measure(st, [&] {
+         std::vector<std::string> copy = words;
+         std::sort(copy.begin(), copy.end());
+         benchmark::DoNotOptimize(copy.data());
+       });
      }},
 };
 

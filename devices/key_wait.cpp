@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::int16_t MOUSE_NEVER_POLLED = 0;
 constexpr std::int16_t MOUSE_IDLE = 1;
-constexpr std::int16_t LEFT_AND_RIGHT = 3;
+constexpr std::int16_t LEFT_AND_RIGHT = MOUSE_LEFT_BUTTON | MOUSE_RIGHT_BUTTON;
 
 // Holds a mouse reporting request for as long as a wait takes mouse events. The request
 // is also given back when quitting unwinds through the wait. Without a detected mouse
@@ -218,14 +218,14 @@ std::int16_t waitKey(std::int16_t key) {
   }
 }
 
-std::int16_t waitKeyFor(std::int16_t key, std::int16_t ms) {
+std::int16_t waitKeyFor(std::int16_t key, std::int32_t ms) {
   MouseReporting reporting(key < 0);
-  const std::int16_t remainder = static_cast<std::int16_t>(ms % WAIT_SLICE_MS);
-  const std::int16_t slices = static_cast<std::int16_t>(ms / WAIT_SLICE_MS);
+  const std::int32_t remainder = ms % WAIT_SLICE_MS;
+  const std::int32_t slices = ms / WAIT_SLICE_MS;
   std::int64_t checkAt = consoleNowMs() + (remainder > 0 ? remainder : 0);
   waitUntil(checkAt);
   CheckPoint seen = look(key);
-  for (std::int16_t i = 0; i < slices; ++i) {
+  for (std::int32_t i = 0; i < slices; ++i) {
     if (std::int16_t result = answer(key, seen); result != 0) return result;
     checkAt += WAIT_SLICE_MS;
     waitUntil(checkAt);
@@ -254,14 +254,14 @@ void waitKeyThenQuit(const std::int16_t& key) {
   }
 }
 
-std::int16_t delayOrQuit(std::int16_t key, std::int16_t ms) {
+std::int16_t delayOrQuit(std::int16_t key, std::int32_t ms) {
   MouseReporting reporting(key < 0);
-  const std::int16_t slices = static_cast<std::int16_t>(ms / WAIT_SLICE_MS);
+  const std::int32_t slices = ms / WAIT_SLICE_MS;
   const std::int64_t start = consoleNowMs();
   std::int64_t checkAt = start;
   // A check before each slice, and one more after the last: a time below 50 ms (zero and
   // negative ones included) still looks once.
-  for (std::int16_t i = 0; i < slices; ++i) {
+  for (std::int32_t i = 0; i < slices; ++i) {
     checkOrQuit(key);
     checkAt += WAIT_SLICE_MS;
     waitUntil(checkAt);

@@ -1,27 +1,25 @@
-// Waiting for keys, clicks and time. Key codes: an ordinary key is its byte, an extended
-// key EXTENDED_KEY_OFFSET + its scan code; mouse events are negative (a click is minus
-// its button mask, a movement MOUSE_MOVED). A selector above 0 is one key, 0 any key,
+// Waiting for keys, clicks and time. Key codes (named in frame/key_codes.h): an ordinary
+// key is its byte (KEY_ENTER), an extended key EXTENDED_KEY_OFFSET + its scan code
+// (KEY_UP, KEY_F1); mouse events are negative (a click is minus its button mask,
+// CLICK_LEFT, a movement MOUSE_MOVED). A selector above 0 is one key, 0 any key,
 // below 0 any key or mouse event.
 //
 // Every wait blocks in the console platform between two polls, so a waiting program uses
 // no CPU. Timed waits check at fixed points of the platform clock counted from their
 // start (waitKeyFor: the remainder of ms / 50 first, then every 50 ms; delayOrQuit: every
 // 50 ms from the start, the remainder last), so the slices do not drift. Times of 0 or
-// less wait nothing and look once.
+// less wait nothing and look once. Times are 32-bit milliseconds: every positive int is
+// honoured in full (waitKeyFor(0, 40000) waits 40 s; the largest, about 24.8 days).
 #pragma once
 
 #include <cstdint>
 
+#include "frame/key_codes.h"
+
 namespace brivel {
 
-// Added to the scan code of an extended key (arrows, function keys) to form its key code.
-constexpr std::int16_t EXTENDED_KEY_OFFSET = 256;
-// The event code of a mouse movement.
-constexpr std::int16_t MOUSE_MOVED = -8;
 // The slice, in milliseconds, between two checks of a timed wait.
 constexpr std::int16_t WAIT_SLICE_MS = 50;
-// The code of Esc, the key that ends waitClick by quitting the program.
-constexpr std::int16_t KEY_ESCAPE = 27;
 
 // The memory of mouseEvent, shared by every caller: 0 never polled, 1 idle (no button
 // held at the last poll), negative while a button is held (minus the mask last seen).
@@ -36,7 +34,7 @@ extern std::int16_t lastMouseY;
 // while they wait.
 extern bool mousePollingKeepsReporting;
 
-// Drops every key waiting (as flushKeys).
+// Drops every key waiting; flushKeys is a second name (prefer discardKeys).
 void discardKeys();
 // Nonzero when a key is waiting; reads nothing.
 std::int16_t keyPressed();
@@ -53,13 +51,13 @@ std::int16_t waitKey();
 // Waits for the selected key (0 any key, below 0 also a mouse event) and returns its code.
 std::int16_t waitKey(std::int16_t key);
 // As waitKey, for at most ms milliseconds; 0 when the time runs out.
-std::int16_t waitKeyFor(std::int16_t key, std::int16_t ms);
+std::int16_t waitKeyFor(std::int16_t key, std::int32_t ms);
 // Waits for any key, then ends the program.
 [[noreturn]] void waitKeyThenQuit();
 // Waits for the selected key (0 any key, below 0 also a mouse event), then ends the program.
 [[noreturn]] void waitKeyThenQuit(const std::int16_t& key);
 // Pauses ms milliseconds, ending the program when the selected key comes during the pause.
-std::int16_t delayOrQuit(std::int16_t key, std::int16_t ms);
+std::int16_t delayOrQuit(std::int16_t key, std::int32_t ms);
 // Waits for a left or right click and returns its button mask; Esc ends the program.
 std::int16_t waitClick();
 // Waits for a click of the selected buttons (-1: the first movement); Esc ends the program.

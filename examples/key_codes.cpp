@@ -1,32 +1,34 @@
 // Shows the code of every key you press, as the waits see it: an ordinary key is its byte,
-// an extended key (arrows, function keys, Home, ...) is 256 + its PC scan code. Esc ends.
+// an extended key (arrows, function keys, Home, ...) is 256 + its PC scan code, and each
+// has a name in frame/key_codes.h (KEY_UP is 328). Esc ends.
 #include <iostream>
 
 #include "devices/key_wait.h"
+#include "frame/key_codes.h"
 #include "frame/program_frame.h"
 
 namespace {
 
 const char* nameOf(std::int16_t code) {
   switch (code) {
-    case 8: return "Backspace";
-    case 9: return "Tab";
-    case 13: return "Enter";
-    case 27: return "Esc";
+    case brivel::KEY_BACKSPACE: return "Backspace";
+    case brivel::KEY_TAB: return "Tab";
+    case brivel::KEY_ENTER: return "Enter";
+    case brivel::KEY_ESCAPE: return "Esc";
     case 32: return "Space";
-    case 315: return "F1";
-    case 316: return "F2";
-    case 324: return "F10";
-    case 327: return "Home";
-    case 328: return "Up";
-    case 329: return "PgUp";
-    case 331: return "Left";
-    case 333: return "Right";
-    case 335: return "End";
-    case 336: return "Down";
-    case 337: return "PgDn";
-    case 338: return "Ins";
-    case 339: return "Del";
+    case brivel::KEY_F1: return "F1";
+    case brivel::KEY_F2: return "F2";
+    case brivel::KEY_F10: return "F10";
+    case brivel::KEY_HOME: return "Home";
+    case brivel::KEY_UP: return "Up";
+    case brivel::KEY_PGUP: return "PgUp";
+    case brivel::KEY_LEFT: return "Left";
+    case brivel::KEY_RIGHT: return "Right";
+    case brivel::KEY_END: return "End";
+    case brivel::KEY_DOWN: return "Down";
+    case brivel::KEY_PGDN: return "PgDn";
+    case brivel::KEY_INS: return "Ins";
+    case brivel::KEY_DEL: return "Del";
     default: return nullptr;
   }
 }

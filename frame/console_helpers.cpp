@@ -1,5 +1,7 @@
 #include "frame/console_helpers.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <ostream>
 
 #include "devices/key_wait.h"
@@ -32,17 +34,17 @@ std::int16_t getColumn() { return consoleColumn(); }
 
 std::int16_t getRow() { return consoleRow(); }
 
-void tone(std::int16_t hertz) {
+void tone(std::int32_t hertz) {
   // A frequency below 1 cannot sound: it means silence.
   if (hertz > 0)
-    speakerOn(hertz);
+    speakerOn(static_cast<std::int16_t>(std::min<std::int32_t>(hertz, INT16_MAX)));
   else
     speakerOff();
 }
 
 void silence() { speakerOff(); }
 
-void delayMs(std::int16_t milliseconds) {
+void delayMs(std::int32_t milliseconds) {
   if (milliseconds > 0) sleepMs(milliseconds);
 }
 

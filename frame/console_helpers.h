@@ -18,12 +18,14 @@ void setPosition(std::int16_t column, std::int16_t row);
 std::int16_t getColumn();
 // The cursor row, 1-based.
 std::int16_t getRow();
-// Starts a continuous tone of the given frequency; 0 or less means silence.
-void tone(std::int16_t hertz);
+// Starts a continuous tone of the given frequency; 0 or less means silence. Frequencies
+// above 32767 Hz, all beyond hearing, sound as 32767 Hz.
+void tone(std::int32_t hertz);
 // Stops the tone.
 void silence();
-// Waits the given milliseconds; zero and negative times wait nothing.
-void delayMs(std::int16_t milliseconds);
+// Waits the given milliseconds, a 32-bit count honoured in full (delayMs(35000) waits
+// 35 s); zero and negative times wait nothing.
+void delayMs(std::int32_t milliseconds);
 // Shows "Press any key to continue . . ." and waits for a key.
 void pressAnyKey();
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame/cp437.h"
+#include "frame/key_codes.h"
 
 namespace brivel {
 namespace {
@@ -24,17 +25,22 @@ struct ScanCodes {
   int normal, shift, ctrl, alt;
 };
 
+// Shift with a cursor key gives its plain code, as on the PC.
+#define BRIVEL_CURSOR_KEY(name) {SCAN_##name, SCAN_##name, SCAN_CTRL_##name, SCAN_ALT_##name}
+#define BRIVEL_FUNCTION_KEY(name) {SCAN_##name, SCAN_SHIFT_##name, SCAN_CTRL_##name, SCAN_ALT_##name}
 constexpr ScanCodes kScanCodes[] = {
-    {72, 72, 141, 152},  {80, 80, 145, 160},  {77, 77, 116, 157},  {75, 75, 115, 155},
-    {71, 71, 119, 151},  {79, 79, 117, 159},  {82, 82, 146, 162},  {83, 83, 147, 163},
-    {73, 73, 132, 153},  {81, 81, 118, 161},  {59, 84, 94, 104},   {60, 85, 95, 105},
-    {61, 86, 96, 106},   {62, 87, 97, 107},   {63, 88, 98, 108},   {64, 89, 99, 109},
-    {65, 90, 100, 110},  {66, 91, 101, 111},  {67, 92, 102, 112},  {68, 93, 103, 113},
-    {133, 135, 137, 139}, {134, 136, 138, 140},
+    BRIVEL_CURSOR_KEY(UP),    BRIVEL_CURSOR_KEY(DOWN),  BRIVEL_CURSOR_KEY(RIGHT),
+    BRIVEL_CURSOR_KEY(LEFT),  BRIVEL_CURSOR_KEY(HOME),  BRIVEL_CURSOR_KEY(END),
+    BRIVEL_CURSOR_KEY(INS),   BRIVEL_CURSOR_KEY(DEL),   BRIVEL_CURSOR_KEY(PGUP),
+    BRIVEL_CURSOR_KEY(PGDN),  BRIVEL_FUNCTION_KEY(F1),  BRIVEL_FUNCTION_KEY(F2),
+    BRIVEL_FUNCTION_KEY(F3),  BRIVEL_FUNCTION_KEY(F4),  BRIVEL_FUNCTION_KEY(F5),
+    BRIVEL_FUNCTION_KEY(F6),  BRIVEL_FUNCTION_KEY(F7),  BRIVEL_FUNCTION_KEY(F8),
+    BRIVEL_FUNCTION_KEY(F9),  BRIVEL_FUNCTION_KEY(F10), BRIVEL_FUNCTION_KEY(F11),
+    BRIVEL_FUNCTION_KEY(F12),
 };
+#undef BRIVEL_CURSOR_KEY
+#undef BRIVEL_FUNCTION_KEY
 static_assert(sizeof kScanCodes / sizeof kScanCodes[0] == kNone, "one row per key");
-
-constexpr int kShiftTabScanCode = 15;
 
 // The PC's Alt codes of the letters, digits, '-', '=', Backspace and Enter: terminals send
 // Alt plus a key as Esc followed by the key. 0 where the PC has none.
@@ -53,7 +59,6 @@ int altScanCode(unsigned char byte) {
     default: return 0;
   }
 }
-constexpr int kCtrlTwoScanCode = 3;
 
 // xterm's modifier parameter is 1 + a bit set: 1 Shift, 2 Alt, 4 Ctrl, 8 Meta. The PC
 // gives Alt precedence over Ctrl over Shift.
@@ -252,9 +257,9 @@ void KeyDecoder::ground(unsigned char byte) {
     state_ = State::Escape;
     pending_.clear();
   } else if (byte == 0x7f) {
-    pushKey(8);
+    pushKey(KEY_BACKSPACE);
   } else if (byte == 0) {
-    pushExtended(kCtrlTwoScanCode);
+    pushExtended(SCAN_CTRL_2);
   } else if (byte < 0x80) {
     pushKey(byte);
   } else if (byte >= 0xC2 && byte <= 0xF4) {
@@ -336,7 +341,7 @@ void KeyDecoder::finishCsi(unsigned char final) {
     return;
   }
   if (final == 'Z') {
-    if (numbers.size() == 1 && numbers[0] < 0) pushExtended(kShiftTabScanCode);
+    if (numbers.size() == 1 && numbers[0] < 0) pushExtended(SCAN_SHIFT_TAB);
     return;
   }
   Key key = keyForFinal(final);
@@ -357,7 +362,7 @@ void KeyDecoder::ss3(unsigned char byte) {
   int modifier = numbers.size() >= 2 ? parameterOr(numbers, 1, 1) : parameterOr(numbers, 0, 1);
   reset();
   if (!valid) return;
-  if (byte == 'M') return pushKey(13);  // keypad Enter in application mode
+  if (byte == 'M') return pushKey(KEY_ENTER);  // keypad Enter in application mode
   Key key = keyForFinal(byte);
   if (key != kNone) pushExtended(scanCodeFor(key, modifier));
 }

@@ -19,7 +19,7 @@ void startProgram();
 [[noreturn]] void quitProgram();
 // Ends the program at once, after the clean-up, with the given exit status.
 [[noreturn]] void quitProgram(std::int16_t code);
-// Drops every key waiting.
+// Drops every key waiting; a second name of discardKeys (prefer discardKeys).
 void flushKeys();
 // The clean-up of both ends: speaker off, mouse released (code >= 0), keys dropped. The
 // wait for the release also ends at Ctrl-C, since a terminal may never report it.

@@ -18,7 +18,7 @@ void ScriptedDevice::pressKey(unsigned char byte, std::int64_t atMs) {
 }
 
 void ScriptedDevice::pressExtended(unsigned char scanCode, std::int64_t atMs) {
-  pressKey(0, atMs);
+  pressKey(EXTENDED_KEY_PREFIX, atMs);
   pressKey(scanCode, atMs);
 }
 

@@ -15,6 +15,7 @@
 
 #include "frame/console_device.h"
 #include "frame/cursor_model.h"
+#include "frame/key_codes.h"
 
 namespace brivel {
 
@@ -38,13 +39,6 @@ struct MouseSample {
   int x;
   int y;
   int buttons;
-};
-
-// PC scan codes of the extended keys, as they follow the 0 byte.
-enum ScanCode : unsigned char {
-  SCAN_F1 = 59, SCAN_F2, SCAN_F3, SCAN_F4, SCAN_F5, SCAN_F6, SCAN_F7, SCAN_F8, SCAN_F9, SCAN_F10,
-  SCAN_HOME = 71, SCAN_UP = 72, SCAN_PGUP = 73, SCAN_LEFT = 75, SCAN_RIGHT = 77, SCAN_END = 79,
-  SCAN_DOWN = 80, SCAN_PGDN = 81, SCAN_INS = 82, SCAN_DEL = 83, SCAN_F11 = 133, SCAN_F12 = 134
 };
 
 class ScriptedDevice : public ConsoleDevice {

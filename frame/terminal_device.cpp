@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "frame/cp437.h"
+#include "frame/key_codes.h"
 #include "frame/posix_io.h"
 #include "frame/sound.h"
 #include "frame/terminal_restore.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int kDefaultColumns = 80;
 constexpr int kDefaultRows = 25;
-constexpr int kMouseUnitsPerCell = 8;
+constexpr int kMouseUnitsPerCell = MOUSE_UNITS_PER_CELL;
 // More than this written while a position request is outstanding is not kept to follow
 // on from its answer: the request is given up and a new one sent.
 constexpr std::size_t kLogLimit = 8192;

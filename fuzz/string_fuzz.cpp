@@ -1,10 +1,12 @@
 // String and its utilities against a std::string model: the fuzz bytes are a little
-// program of operations on two Strings (assign, join, span, substring, charAt, compare,
-// search), and every result must equal what the model computes. The sanitizers watch
-// that no operation reads or writes outside a buffer, whatever the positions.
+// program of operations on two Strings (assign, join, append, span, substring, charAt,
+// compare, order, hash, search), and every result must equal what the model computes.
+// The sanitizers watch that no operation reads or writes outside a buffer, whatever the
+// positions.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
@@ -95,7 +97,7 @@ void checkHolds(const Pair& p, const char* what) {
 }
 
 void step(Reader& in, Pair& a, Pair& b) {
-  switch (in.byte() % 10) {
+  switch (in.byte() % 12) {
     case 0: {
       const std::string t = in.text();
       a.value = t.c_str();
@@ -172,6 +174,42 @@ void step(Reader& in, Pair& a, Pair& b) {
       const std::size_t n = a.model.size();
       check(brivel::length(a.value) == static_cast<std::int16_t>(n > 32767 ? 32767 : n),
             "length", a.model);
+      break;
+    }
+    case 9: {
+      // Appending in place, by each kind of right text, against the model's cut join.
+      const std::int16_t roomBefore = a.value.room;
+      switch (in.byte() % 4) {
+        case 0: {
+          const char c = static_cast<char>(in.byte());
+          a.value += c;
+          a.model = (a.model + (c == '\0' ? std::string() : std::string(1, c))).substr(0, 256);
+          break;
+        }
+        case 1:
+          a.value += b.value;
+          a.model = (a.model + b.model).substr(0, 256);
+          break;
+        case 2:
+          a.value += std::string(b.model);
+          a.model = (a.model + b.model).substr(0, 256);
+          break;
+        default:
+          a.value += a.value;
+          a.model = (a.model + a.model).substr(0, 256);
+          break;
+      }
+      checkHolds(a, "appended");
+      check(a.value.size() == a.model.size(), "appended size", a.model);
+      check(a.value.room >= roomBefore, "room never shrinks", a.model);
+      break;
+    }
+    case 10: {
+      check((a.value < b.value) == (a.model < b.model), "<", a.model);
+      check(std::string(a.value) == a.model, "to std::string", a.model);
+      check(std::hash<String>()(a.value) == std::hash<std::string>()(a.model), "hash", a.model);
+      const String fromStd(a.model);
+      check(fromStd == a.value, "from std::string", a.model);
       break;
     }
     default: {

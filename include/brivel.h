@@ -10,6 +10,7 @@
 #include "frame/console_helpers.h"
 #include "frame/console_platform.h"
 #include "frame/cp437.h"
+#include "frame/key_codes.h"
 #include "frame/long_double_output.h"
 #include "frame/program_frame.h"
 

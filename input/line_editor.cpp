@@ -5,6 +5,7 @@
 
 #include "frame/console_helpers.h"
 #include "frame/console_platform.h"
+#include "frame/key_codes.h"
 #include "frame/program_frame.h"
 #include "input/line_editor_detail.h"
 
@@ -14,12 +15,6 @@ std::int16_t entryAborted = 0;
 
 namespace {
 
-constexpr std::int16_t KEY_CTRL_C = 3;
-constexpr std::int16_t KEY_BACKSPACE = 8;
-constexpr std::int16_t KEY_ENTER = 13;
-constexpr std::int16_t KEY_ESC = 27;
-constexpr std::int16_t SCAN_LEFT_ARROW = 75;
-constexpr std::int16_t SCAN_RIGHT_ARROW = 77;
 constexpr int CTRL_C_TONE_HZ = 1000;
 constexpr int CTRL_C_PAUSE_MS = 100;
 
@@ -85,14 +80,14 @@ void eraseAll(Edit& edit) {
 }
 
 Step extendedKey(Edit& edit, std::int16_t scanCode) {
-  if (scanCode == SCAN_LEFT_ARROW) eraseLast(edit);
-  if (scanCode == SCAN_RIGHT_ARROW) return append(edit, previousEntry().charAt(edit.count));
+  if (scanCode == SCAN_LEFT) eraseLast(edit);
+  if (scanCode == SCAN_RIGHT) return append(edit, previousEntry().charAt(edit.count));
   return Step::Continue;
 }
 
 Step handleKey(Edit& edit, std::int16_t key) {
   switch (key) {
-    case 0:
+    case EXTENDED_KEY_PREFIX:
       return extendedKey(edit, consoleGetKey());
     case KEY_CTRL_C:
       abortProgram();
@@ -101,7 +96,7 @@ Step handleKey(Edit& edit, std::int16_t key) {
       return Step::Continue;
     case KEY_ENTER:
       return Step::Ended;
-    case KEY_ESC:
+    case KEY_ESCAPE:
       eraseAll(edit);
       entryAborted = 1;
       return Step::Ended;

@@ -45,21 +45,21 @@ double inputDouble();
 // Prints the prompt and reads a real number as double, asking again until it is valid.
 double inputDouble(String prompt);
 
-// Second name of inputInt.
+// Second name of inputInt, the same behaviour; prefer inputInt.
 std::int16_t getInt();
-// Second name of inputInt.
+// Second name of inputInt, the same behaviour; prefer inputInt.
 std::int16_t getInt(String prompt);
-// Second name of inputLong.
+// Second name of inputLong, the same behaviour; prefer inputLong.
 std::int32_t getLong();
-// Second name of inputLong.
+// Second name of inputLong, the same behaviour; prefer inputLong.
 std::int32_t getLong(String prompt);
-// Second name of inputFloat.
+// Second name of inputFloat, the same behaviour; prefer inputFloat.
 float getFloat();
-// Second name of inputFloat.
+// Second name of inputFloat, the same behaviour; prefer inputFloat.
 float getFloat(String prompt);
-// Second name of inputDouble.
+// Second name of inputDouble, the same behaviour; prefer inputDouble.
 double getDouble();
-// Second name of inputDouble.
+// Second name of inputDouble, the same behaviour; prefer inputDouble.
 double getDouble(String prompt);
 
 // Marks a rejected entry on the row below it, while a 440 Hz tone sounds: a corner under

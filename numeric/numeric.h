@@ -56,7 +56,7 @@ std::int32_t smallestDivisor(std::int32_t n);
 
 // Magnitude. Integers negate in two's complement, so -32768 and -2147483648 come back
 // unchanged; floats clear the sign bit (-0.0 gives 0.0, a NaN stays a NaN). absValue is a
-// second name for the same functions.
+// second name for the same functions; prefer absolute.
 std::int16_t absolute(std::int16_t x);
 std::int32_t absolute(std::int32_t x);
 float absolute(float x);

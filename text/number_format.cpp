@@ -446,7 +446,7 @@ String signedCount(bool negative, u64 magnitude) {
   return t.done();
 }
 
-// Reads the caller's characters in place: a String parameter here would be one more copy.
+// Reads the caller's characters in place, stopping at the cut of a join.
 String convertedCase(const char* source, char from, char to, int shift) {
   char text[MAX_JOINED_LENGTH + 1];
   int length = 0;
@@ -486,8 +486,8 @@ String moneyText(double x, const char* prefix) {
 
 }  // namespace
 
-String toUpper(String s) { return convertedCase(s.chars(), 'a', 'z', -32); }
-String toLower(String s) { return convertedCase(s.chars(), 'A', 'Z', 32); }
+String toUpper(const String& s) { return convertedCase(s.chars(), 'a', 'z', -32); }
+String toLower(const String& s) { return convertedCase(s.chars(), 'A', 'Z', 32); }
 
 String intToString(std::int16_t value) { return longToString(value); }
 
@@ -523,6 +523,15 @@ String moneyString(double x) {
 
 String toString(std::int16_t value) { return intToString(value); }
 String toString(std::int32_t value) { return longToString(value); }
+String toString(unsigned int value) { return signedCount(false, value); }
+String toString(long value) { return toString(static_cast<long long>(value)); }
+String toString(unsigned long value) { return signedCount(false, value); }
+String toString(long long value) {
+  const bool negative = value < 0;
+  const u64 magnitude = negative ? 0ull - static_cast<u64>(value) : static_cast<u64>(value);
+  return signedCount(negative, magnitude);
+}
+String toString(unsigned long long value) { return signedCount(false, value); }
 String toString(float x) { return floatToString(x); }
 String toString(double x) { return doubleToString(x); }
 String toString(float x, std::int16_t n) { return floatToString(x, n); }

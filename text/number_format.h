@@ -37,8 +37,9 @@ constexpr std::int16_t FLOAT_DIGITS = 8;
 // s with 'a'..'z' made upper case (toUpper) or 'A'..'Z' lower case (toLower); every other
 // byte, 128..255 included, is copied. The result holds at most MAX_JOINED_LENGTH
 // characters: a longer text yields its first 256, converted.
-String toUpper(String s);
-String toLower(String s);
+// s is only read, so it is taken by const reference.
+String toUpper(const String& s);
+String toLower(const String& s);
 
 // Decimal, a '-' for negative values, no '+', no leading zeros.
 String intToString(std::int16_t value);
@@ -58,10 +59,22 @@ String doubleToString(double x, std::int16_t n);
 // (2.675 is stored just below the half cent), moneyString(-0.001) is '-$0.00'.
 String moneyString(double x);
 
+// toString is one name for every number type, each form the same as the typed
+// operation it names (intToString, longToString, ...). Prefer toString: it fits whatever
+// type a value has, and is the only name for 64-bit and unsigned integers.
 // Second name of intToString.
 String toString(std::int16_t value);
 // Second name of longToString.
 String toString(std::int32_t value);
+// Integers of the other widths and of no sign, in full decimal as longToString writes
+// them (no cut at 32 bits): toString(v.size()), toString(5L), toString(40000u). With
+// these every integer type has one toString: char, bool and the 8- and 16-bit types
+// widen to the 32-bit form (toString('A') is '65').
+String toString(unsigned int value);
+String toString(long value);
+String toString(unsigned long value);
+String toString(long long value);
+String toString(unsigned long long value);
 // Second name of floatToString.
 String toString(float x);
 // Second name of doubleToString.

@@ -44,13 +44,13 @@ float stringToFloat(String s);
 // The real number s holds, read as far as it goes.
 double stringToDouble(String s);
 
-// Second name of stringToInt.
+// Second name of stringToInt, the same behaviour; prefer stringToInt, which says what it reads.
 std::int16_t toInt(String s);
-// Second name of stringToLong.
+// Second name of stringToLong, the same behaviour; prefer stringToLong, which says what it reads.
 std::int32_t toLong(String s);
-// Second name of stringToFloat.
+// Second name of stringToFloat, the same behaviour; prefer stringToFloat, which says what it reads.
 float toFloat(String s);
-// Second name of stringToDouble.
+// Second name of stringToDouble, the same behaviour; prefer stringToDouble, which says what it reads.
 double toDouble(String s);
 
 // The digit at pos: 0..9 for '0'..'9'; -1 outside the text or above '9'; the character

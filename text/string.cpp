@@ -2,32 +2,46 @@
 
 #include <algorithm>
 #include <cstring>
+#include <istream>
 #include <ostream>
 
 namespace brivel {
 namespace {
 
-constexpr std::size_t kRoomLimit = 32767;
+constexpr std::size_t kJoined = static_cast<std::size_t>(MAX_JOINED_LENGTH);
 
-std::int16_t roomFor(std::size_t length) {
-  return static_cast<std::int16_t>(length > kRoomLimit ? kRoomLimit : length);
+// A standard text ends, for String, at its first zero byte.
+std::size_t lengthBeforeZero(std::string_view text) {
+  const void* zero = std::memchr(text.data(), '\0', text.size());
+  return zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text.data())
+              : text.size();
 }
 
-char* copyOf(const char* source, std::size_t length) {
-  char* buffer = new char[length + 1];
-  std::memcpy(buffer, source, length);
-  buffer[length] = '\0';
-  return buffer;
+// Bytes compare as 0..255; past the end of a text they read as its terminator, 0.
+int byteAt(const char* text, std::size_t length, std::size_t i) {
+  return i < length ? static_cast<unsigned char>(text[i]) : 0;
 }
 
-// Bytes compare as 0..255.
-int byteAt(const char* text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
+int byteDifference(const char* left, std::size_t leftLength, const char* right,
+                   std::size_t rightLength) {
+  const std::size_t shorter = std::min(leftLength, rightLength);
+  std::size_t i = 0;
+  while (i < shorter && left[i] == right[i]) ++i;
+  return byteAt(left, leftLength, i) - byteAt(right, rightLength, i);
+}
+
+// The same for a right text whose end is its terminator, so it is never measured whole.
+int byteDifference(const char* left, std::size_t leftLength, const char* right) {
+  std::size_t i = 0;
+  while (i < leftLength && left[i] == right[i]) ++i;
+  return byteAt(left, leftLength, i) - static_cast<unsigned char>(right[i]);
+}
 
 int foldCase(int byte) { return byte >= 'a' && byte <= 'z' ? byte - 32 : byte; }
 
 int compareIgnoringCase(const char* left, const char* right) {
   for (std::size_t i = 0;; ++i) {
-    int a = byteAt(left, i), b = byteAt(right, i);
+    int a = static_cast<unsigned char>(left[i]), b = static_cast<unsigned char>(right[i]);
     if (a != b) {
       a = foldCase(a);
       b = foldCase(b);
@@ -37,114 +51,305 @@ int compareIgnoringCase(const char* left, const char* right) {
   }
 }
 
+const char* orEmpty(const char* text) { return text ? text : ""; }
+
+// A left text that may itself lie in workBuffer (a span) goes in first, moved down to the
+// start; the right text, a String's own buffer, then follows it. Cut to 256 characters.
+std::size_t joinLeftFirst(std::string_view left, const String& right) {
+  const std::size_t leftTaken = std::min(lengthBeforeZero(left), kJoined);
+  const std::size_t rightTaken = std::min(right.size(), kJoined - leftTaken);
+  std::memmove(String::workBuffer, left.data(), leftTaken);
+  std::memcpy(String::workBuffer + leftTaken, right.chars(), rightTaken);
+  String::workBuffer[leftTaken + rightTaken] = '\0';
+  return leftTaken + rightTaken;
+}
+
 }  // namespace
 
 char String::workBuffer[MAX_SPAN_LENGTH + 1] = {};
 
-String::String() : text(new char[2]), room(0) { text[0] = text[1] = '\0'; }
+String::String(const std::string& source)
+    : String(source.data(), lengthBeforeZero(source)) {}
 
-String::String(const char* source) {
-  if (!source) source = "";
-  std::size_t length = std::strlen(source);
-  text = copyOf(source, length);
-  room = roomFor(length);
+String::String(std::string_view source) : String(source.data(), lengthBeforeZero(source)) {}
+
+String::String(const String& other) : String(other.text, other.length_) {}
+
+String::String(String&& other) noexcept : room(roomFor(other.length_)), length_(other.length_) {
+  if (other.isLocal()) {
+    text = local_;
+    std::memcpy(local_, other.local_, length_ + 1);
+    return;
+  }
+  text = other.text;
+  heapCapacity_ = other.heapCapacity_;
+  other.text = other.local_;
+  other.local_[0] = '\0';
+  other.length_ = 0;
+  other.room = 0;
 }
 
-String::String(const char* source, std::size_t length)
-    : text(copyOf(source, length)), room(roomFor(length)) {}
-
-String::String(const String& other) {
-  std::size_t length = std::strlen(other.text);
-  text = copyOf(other.text, length);
-  room = roomFor(length);
+void String::allocateOnHeap(std::size_t length) {
+  text = new char[length + 1];
+  heapCapacity_ = length;
 }
 
-String::~String() { delete[] text; }
+void String::assign(const char* source, std::size_t length) {
+  if (length <= capacity()) {
+    // memmove: the source may be a piece of this very text.
+    std::memmove(text, source, length);
+  } else {
+    char* fresh = new char[length + 1];
+    std::memcpy(fresh, source, length);
+    if (!isLocal()) delete[] text;
+    text = fresh;
+    heapCapacity_ = length;
+  }
+  text[length] = '\0';
+  length_ = length;
+  if (static_cast<std::size_t>(room) < length) room = roomFor(length);
+}
 
 const char* String::spanChars(std::int16_t from, std::int16_t to) const {
-  int first = from, last = to;
-  // Only the text up to `from` is measured, so a short span of a long text stays cheap.
-  const bool fromInText = first >= 0 && strnlen(text, static_cast<std::size_t>(first)) ==
-                                            static_cast<std::size_t>(first);
-  if (!fromInText || last < first - 1) {
-    workBuffer[0] = '\0';
-    return workBuffer;
-  }
-  if (last - first > MAX_JOINED_LENGTH) last = first + MAX_JOINED_LENGTH;
-  const int count = last - first + 1;
-  const char* source = text + first;
-  const std::size_t wanted = static_cast<std::size_t>(count);
-  const std::size_t copied = strnlen(source, wanted);
-  std::memcpy(workBuffer, source, copied);
-  std::memset(workBuffer + copied, 0, wanted - copied);
-  workBuffer[count] = '\0';
+  spanInWorkBuffer(from, to);
   return workBuffer;
 }
 
-String String::operator+(const char* right) const {
-  if (!right) right = "";
-  const std::size_t kJoined = static_cast<std::size_t>(MAX_JOINED_LENGTH);
-  const std::size_t left = std::min(std::strlen(text), kJoined);
-  const std::size_t taken = std::min(std::strlen(right), kJoined - left);
+std::size_t String::spanInWorkBuffer(std::int16_t from, std::int16_t to) const {
+  int first = from, last = to;
+  if (first < 0 || static_cast<std::size_t>(first) > length_ || last < first - 1) {
+    workBuffer[0] = '\0';
+    return 0;
+  }
+  if (last - first > MAX_JOINED_LENGTH) last = first + MAX_JOINED_LENGTH;
+  const std::size_t wanted = static_cast<std::size_t>(last - first + 1);
+  const std::size_t copied = std::min(wanted, length_ - static_cast<std::size_t>(first));
+  std::memcpy(workBuffer, text + first, copied);
+  // A span past the end is padded with zero bytes to its full count.
+  if (copied < wanted) std::memset(workBuffer + copied, 0, wanted - copied);
+  workBuffer[wanted] = '\0';
+  return copied;
+}
+
+std::size_t String::joinInWorkBuffer(const char* right, std::size_t rightLength) const {
+  const std::size_t left = std::min(length_, kJoined);
+  const std::size_t taken = std::min(rightLength, kJoined - left);
   // The right text goes in first: it may be a span living in workBuffer itself, which
-  // memmove copies correctly even where it overlaps, and the left text (a heap buffer)
-  // then lands in front of it without touching it.
+  // memmove copies correctly even where it overlaps, and the left text (this String's
+  // own buffer) then lands in front of it without touching it.
   std::memmove(workBuffer + left, right, taken);
   std::memcpy(workBuffer, text, left);
   workBuffer[left + taken] = '\0';
-  return String(workBuffer, left + taken);
+  return left + taken;
 }
 
-String String::operator+(String right) const { return *this + right.text; }
+String String::operator+(const char* right) const {
+  // Only as much of the right text as can still join is measured.
+  const std::size_t wanted = kJoined - std::min(length_, kJoined);
+  const char* source = orEmpty(right);
+  return String(workBuffer, joinInWorkBuffer(source, strnlen(source, wanted)));
+}
 
-void String::operator=(const char* source) {
-  if (!source) source = "";
-  std::size_t length = std::strlen(source);
-  if (static_cast<std::size_t>(room) < length) {
-    char* fresh = copyOf(source, length);
-    delete[] text;
-    text = fresh;
-    room = roomFor(length);
+String String::operator+(const String& right) const {
+  return String(workBuffer, joinInWorkBuffer(right.text, right.length_));
+}
+
+String String::operator+(const std::string& right) const {
+  return *this + std::string_view(right);
+}
+
+String String::operator+(std::string_view right) const {
+  return String(workBuffer, joinInWorkBuffer(right.data(), lengthBeforeZero(right)));
+}
+
+String String::operator+(char right) const {
+  return String(workBuffer, joinInWorkBuffer(&right, right == '\0' ? 0 : 1));
+}
+
+void String::appendCut(const char* right, std::size_t rightLength) {
+  const std::size_t left = std::min(length_, kJoined);
+  const std::size_t taken = std::min(rightLength, kJoined - left);
+  const std::size_t joined = left + taken;
+  if (joined <= capacity()) {
+    // memmove: right may be this very text.
+    std::memmove(text + left, right, taken);
   } else {
-    std::memmove(text, source, length + 1);
+    const std::size_t grown = std::min(std::max(joined, 2 * capacity()), kJoined);
+    char* fresh = new char[grown + 1];
+    std::memcpy(fresh, text, left);
+    std::memcpy(fresh + left, right, taken);
+    if (!isLocal()) delete[] text;
+    text = fresh;
+    heapCapacity_ = grown;
   }
+  text[joined] = '\0';
+  length_ = joined;
+  if (static_cast<std::size_t>(room) < joined) room = roomFor(joined);
 }
 
-void String::operator=(String source) { *this = source.text; }
+String& String::operator+=(const char* right) {
+  const std::size_t wanted = kJoined - std::min(length_, kJoined);
+  const char* source = orEmpty(right);
+  appendCut(source, strnlen(source, wanted));
+  return *this;
+}
+
+String& String::operator+=(const String& right) {
+  appendCut(right.text, right.length_);
+  return *this;
+}
+
+String& String::operator+=(const std::string& right) { return *this += std::string_view(right); }
+
+String& String::operator+=(std::string_view right) {
+  appendCut(right.data(), lengthBeforeZero(right));
+  return *this;
+}
+
+String& String::appendChar(char right) {
+  appendCut(&right, right == '\0' ? 0 : 1);
+  return *this;
+}
+
+String& String::operator=(const char* source) {
+  const char* from = orEmpty(source);
+  assign(from, std::strlen(from));
+  return *this;
+}
+
+String& String::operator=(const String& source) {
+  assign(source.text, source.length_);
+  return *this;
+}
+
+String& String::operator=(String&& source) noexcept {
+  // A text longer than room would get a new buffer of its own length: the source's
+  // buffer serves as that one. Otherwise the room rules keep this buffer.
+  if (static_cast<std::size_t>(room) >= source.length_ || source.isLocal()) {
+    assign(source.text, source.length_);
+    return *this;
+  }
+  if (!isLocal()) delete[] text;
+  text = source.text;
+  heapCapacity_ = source.heapCapacity_;
+  length_ = source.length_;
+  room = roomFor(length_);
+  source.text = source.local_;
+  source.local_[0] = '\0';
+  source.length_ = 0;
+  source.room = 0;
+  return *this;
+}
+
+String& String::operator=(const std::string& source) {
+  assign(source.data(), lengthBeforeZero(source));
+  return *this;
+}
+
+String& String::operator=(std::string_view source) {
+  assign(source.data(), lengthBeforeZero(source));
+  return *this;
+}
 
 std::int16_t String::operator==(const char* other) const {
-  return std::strcmp(text, other ? other : "") == 0 ? 1 : 0;
+  return std::strcmp(text, orEmpty(other)) == 0 ? 1 : 0;
 }
 
-std::int16_t String::operator==(String other) const { return *this == other.text; }
+std::int16_t String::operator==(const String& other) const {
+  return *this == std::string_view(other);
+}
+
+std::int16_t String::operator==(const std::string& other) const {
+  return *this == std::string_view(other);
+}
+
+std::int16_t String::operator==(std::string_view other) const {
+  return std::string_view(*this) == other ? 1 : 0;
+}
 
 std::int16_t String::operator!=(const char* other) const {
-  if (!other) other = "";
-  std::size_t i = 0;
-  while (text[i] != '\0' && text[i] == other[i]) ++i;
-  return static_cast<std::int16_t>(byteAt(text, i) - byteAt(other, i));
+  return static_cast<std::int16_t>(byteDifference(text, length_, orEmpty(other)));
 }
 
-std::int16_t String::operator!=(String other) const { return *this != other.text; }
+std::int16_t String::operator!=(const String& other) const {
+  return *this != std::string_view(other);
+}
+
+std::int16_t String::operator!=(const std::string& other) const {
+  return *this != std::string_view(other);
+}
+
+std::int16_t String::operator!=(std::string_view other) const {
+  return static_cast<std::int16_t>(
+      byteDifference(text, length_, other.data(), lengthBeforeZero(other)));
+}
 
 std::int16_t String::sameText(const char* other) const {
-  return compareIgnoringCase(text, other ? other : "") == 0 ? 1 : 0;
+  return compareIgnoringCase(text, orEmpty(other)) == 0 ? 1 : 0;
 }
 
-std::int16_t String::sameText(String other) const { return sameText(other.text); }
+std::int16_t String::sameText(const String& other) const { return sameText(other.text); }
 
 std::int16_t String::compareText(const char* other) const {
-  return static_cast<std::int16_t>(compareIgnoringCase(text, other ? other : ""));
+  return static_cast<std::int16_t>(compareIgnoringCase(text, orEmpty(other)));
 }
 
-std::int16_t String::compareText(String other) const { return compareText(other.text); }
+std::int16_t String::compareText(const String& other) const { return compareText(other.text); }
 
 String String::charAt(std::int16_t index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= std::strlen(text)) return String("");
-  const char single[2] = {text[index], '\0'};
-  return String(single);
+  if (index < 0 || static_cast<std::size_t>(index) >= length_) return String();
+  return String(text + index, 1);
 }
 
-std::ostream& operator<<(std::ostream& out, String s) { return out << s.chars(); }
+String operator+(const char* left, const String& right) {
+  return String(String::workBuffer, joinLeftFirst(orEmpty(left), right));
+}
+
+String operator+(const std::string& left, const String& right) {
+  return std::string_view(left) + right;
+}
+
+String operator+(std::string_view left, const String& right) {
+  return String(String::workBuffer, joinLeftFirst(left, right));
+}
+
+String operator+(char left, const String& right) {
+  return std::string_view(&left, left == '\0' ? 0 : 1) + right;
+}
+
+std::int16_t operator==(const char* left, const String& right) { return right == left; }
+std::int16_t operator==(const std::string& left, const String& right) { return right == left; }
+std::int16_t operator==(std::string_view left, const String& right) { return right == left; }
+
+// The first differing byte is the same from either side, so the difference only changes
+// its sign.
+std::int16_t operator!=(const char* left, const String& right) {
+  return static_cast<std::int16_t>(-(right != left));
+}
+
+std::int16_t operator!=(const std::string& left, const String& right) {
+  return static_cast<std::int16_t>(-(right != left));
+}
+
+std::int16_t operator!=(std::string_view left, const String& right) {
+  return static_cast<std::int16_t>(-(right != left));
+}
+
+bool operator<(const String& left, const String& right) {
+  return std::string_view(left) < std::string_view(right);
+}
+bool operator>(const String& left, const String& right) { return right < left; }
+bool operator<=(const String& left, const String& right) { return !(right < left); }
+bool operator>=(const String& left, const String& right) { return !(left < right); }
+
+std::ostream& operator<<(std::ostream& out, const String& s) {
+  return out << std::string_view(s);
+}
+
+std::istream& operator>>(std::istream& in, String& s) {
+  std::string word;
+  if (in >> word) s = word;
+  return in;
+}
 
 }  // namespace brivel

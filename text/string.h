@@ -1,11 +1,23 @@
 // String: the library's text type.
 //
-// A heap buffer of 8-bit characters ending with a zero byte, plus `room`, how many
-// characters that buffer can hold. Copies are deep; operations take and return String by
-// value. Joined texts hold at most MAX_JOINED_LENGTH characters and spans at most
-// MAX_SPAN_LENGTH; both are built in the one static workBuffer, so a join costs one
-// allocation (its result) and a span none. A form that takes a String by value gets the
-// caller's copy of it, which is one more allocation when the argument is not a temporary.
+// 8-bit characters ending with a zero byte, plus `room`, how many characters the String
+// says its buffer can hold. Copies are deep. Joined texts hold at most MAX_JOINED_LENGTH
+// characters and spans at most MAX_SPAN_LENGTH; both are built in the one static
+// workBuffer, which holds the last join or span.
+//
+// Cost: the length is kept, not counted, and texts of up to LOCAL_CAPACITY characters live
+// inside the String itself, so only longer texts allocate; a new text that fits the
+// current buffer reuses it. `room` keeps its own rules whatever the storage: a new text
+// longer than `room` sets it to the text's length, a shorter or equal one leaves it as it
+// was. Operations that only read a String argument take it by const reference.
+//
+// With the standard library: a String converts to and from std::string and
+// std::string_view, has c_str(), size(), length(), empty(), a read-only operator[] and
+// begin()/end(), joins with +, += and a char, compares with ==, != and < (byte order, so
+// std::sort, std::map and std::set work), has a std::hash and is read by operator>> like a
+// std::string. Every join keeps the 256-character cut, whichever side the String is on.
+// == and != keep their 16-bit results (1 or 0, and the signed byte difference); <, >, <=
+// and >= give bool.
 //
 // Choices where the text would not fit:
 //  - a join whose left text is longer than 256 characters yields its first 256;
@@ -13,12 +25,28 @@
 //  - texts longer than 32767 characters keep `room` at 32767 (buffers are still sized to
 //    the text, so nothing is read or written outside them);
 //  - a null text pointer, given to any operation, stands for the empty text;
+//  - a std::string or std::string_view holding a zero byte gives the text before it;
+//  - operator[] outside 0..size() reads as '\0';
 //  - the right text of a join may be a span (or its tail) in workBuffer itself.
+//
+// printf("%s", s) with a String cannot work (the String, not its characters, would be
+// passed): write s.c_str(). With GCC, including this header turns on -Wformat as a
+// warning, so that mistake is reported even without -Wall; define
+// BRIVEL_NO_FORMAT_WARNING before the include to leave the warning settings alone.
+// Clang rejects the call outright.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <iosfwd>
+#include <string>
+#include <string_view>
+
+#if defined(__GNUC__) && !defined(__clang__) && !defined(BRIVEL_NO_FORMAT_WARNING)
+#pragma GCC diagnostic warning "-Wformat"
+#endif
 
 namespace brivel {
 
@@ -27,47 +55,109 @@ constexpr std::int16_t MAX_JOINED_LENGTH = 256;
 // The most characters a cut piece holds.
 constexpr std::int16_t MAX_SPAN_LENGTH = 257;
 
-// The library's text: 8-bit characters in a heap buffer of its own, copied deeply.
+// The library's text: 8-bit characters, copied deeply.
 class String {
  public:
-  // The empty text.
-  String();
-  // A copy of a zero-terminated text.
-  String(const char* text);  // NOLINT(google-explicit-constructor): texts convert freely
-  // A deep copy.
+  // The longest text kept inside the String without a heap buffer.
+  static constexpr std::size_t LOCAL_CAPACITY = 23;
+
+  // The empty text; `room` 0.
+  String() : text(local_), room(0), length_(0) { local_[0] = '\0'; }
+  // A copy of a zero-terminated text; `room` is its length.
+  String(const char* text)  // NOLINT(google-explicit-constructor): texts convert freely
+      : String(text ? text : "", text ? std::strlen(text) : 0) {}
+  // A copy of the characters of a standard string, up to a zero byte if one is in it.
+  String(const std::string& text);  // NOLINT(google-explicit-constructor)
+  // A copy of the viewed characters, up to a zero byte if one is in them.
+  String(std::string_view text);  // NOLINT(google-explicit-constructor)
+  // A deep copy; `room` is the length of the copied text.
   String(const String& other);
+  // Takes other's buffer; `room` is the length of the text, as for a copy. other is left
+  // empty.
+  String(String&& other) noexcept;
   // Releases the buffer.
-  ~String();
+  ~String() {
+    if (!isLocal()) delete[] text;
+  }
 
   // The characters, for reading. Valid until this String gets a longer text or dies.
   const char* chars() const { return text; }
+  // The characters, as std::string::c_str() gives them.
+  const char* c_str() const { return text; }
+  // The characters, as std::string::data() gives them.
+  const char* data() const { return text; }
+  // The count of characters before the terminator, kept rather than counted.
+  std::size_t size() const { return length_; }
+  // The count of characters, as size().
+  std::size_t length() const { return length_; }
+  // True for the text of no characters.
+  bool empty() const { return length_ == 0; }
+  // The character at index, for reading; '\0' at size() and beyond.
+  char operator[](std::size_t index) const { return index < length_ ? text[index] : '\0'; }
+  // The first character, for range-for and the standard algorithms.
+  const char* begin() const { return text; }
+  // Just past the last character.
+  const char* end() const { return text + length_; }
+  // The text as a standard string.
+  operator std::string() const { return std::string(text, length_); }  // NOLINT
+  // A view of the text, valid as long as chars() is.
+  operator std::string_view() const { return std::string_view(text, length_); }  // NOLINT
+
   // The characters at indices from..to, both included, in workBuffer. Valid until the
   // next join or span: copy it at once.
   const char* spanChars(std::int16_t from, std::int16_t to) const;
 
   // This text followed by right, at most MAX_JOINED_LENGTH characters.
   String operator+(const char* right) const;
-  // This text followed by right, at most MAX_JOINED_LENGTH characters.
-  String operator+(String right) const;
+  String operator+(const String& right) const;
+  String operator+(const std::string& right) const;
+  String operator+(std::string_view right) const;
+  String operator+(char right) const;
+  // Replaces this text by this text followed by right, at most MAX_JOINED_LENGTH
+  // characters, as `s = s + right` does (room included), but in place: workBuffer is left
+  // alone, and a heap buffer grows by doubling, so appending one character at a time
+  // costs no copy of the text each time.
+  String& operator+=(const char* right);
+  String& operator+=(const String& right);
+  String& operator+=(const std::string& right);
+  String& operator+=(std::string_view right);
+  String& operator+=(char right) {
+    // The common case, a character that still fits, without a call.
+    if (right == '\0' || length_ >= capacity() || length_ >= 256) return appendChar(right);
+    text[length_++] = right;
+    text[length_] = '\0';
+    if (static_cast<std::size_t>(room) < length_) room = static_cast<std::int16_t>(length_);
+    return *this;
+  }
 
-  // Assignment yields nothing and cannot be chained; it reuses the buffer when the new
-  // text fits in `room`.
-  void operator=(const char* source);
-  void operator=(String source);
+  // Stores the text; reuses the buffer when it fits in `room` (which is then left as it
+  // was), else `room` becomes the text's length. Yields this String, so a = b = c works.
+  String& operator=(const char* source);
+  String& operator=(const String& source);
+  String& operator=(String&& source) noexcept;
+  String& operator=(const std::string& source);
+  String& operator=(std::string_view source);
 
   // 1 when both texts are equal byte for byte, else 0.
   std::int16_t operator==(const char* other) const;
-  // 1 when both texts are equal byte for byte, else 0.
-  std::int16_t operator==(String other) const;
+  std::int16_t operator==(const String& other) const;
+  std::int16_t operator==(const std::string& other) const;
+  std::int16_t operator==(std::string_view other) const;
   // 0 when equal, else the first differing byte of this text minus the other's (both
-  // as 0..255; the terminator counts as 0).
+  // as 0..255; the end of a text counts as 0): negative when this text sorts first.
   std::int16_t operator!=(const char* other) const;
-  std::int16_t operator!=(String other) const;
-  // Equality and order ignoring the case of 'a'..'z'.
+  std::int16_t operator!=(const String& other) const;
+  std::int16_t operator!=(const std::string& other) const;
+  std::int16_t operator!=(std::string_view other) const;
+  // Equality ignoring the case of 'a'..'z': 1 when equal so, else 0.
   std::int16_t sameText(const char* other) const;
-  std::int16_t sameText(String other) const;
+  std::int16_t sameText(const String& other) const;
+  // Order ignoring the case of 'a'..'z', which compare as 'A'..'Z': 0 when equal so,
+  // negative when this text sorts first, positive when it sorts after. Bytes count as
+  // 0..255, so the six characters between 'Z' and 'a' ('[' .. '`') sort after every
+  // letter: compareText of "_" with "a" is positive.
   std::int16_t compareText(const char* other) const;
-  std::int16_t compareText(String other) const;
+  std::int16_t compareText(const String& other) const;
 
   // The one character at index, or the empty String outside the text.
   String charAt(std::int16_t index) const;
@@ -80,11 +170,86 @@ class String {
   static char workBuffer[MAX_SPAN_LENGTH + 1];
 
  private:
-  // From a text whose length is already known: what a join builds its result with.
-  String(const char* source, std::size_t length);
+  friend String operator+(const char* left, const String& right);
+  friend String operator+(std::string_view left, const String& right);
+  friend String substring(const String& s, std::int16_t from, std::int16_t to);
+  friend String substringFrom(const String& s, std::int16_t pos);
+  // From characters whose count is known (no zero byte among them).
+  String(const char* source, std::size_t length) : room(roomFor(length)), length_(length) {
+    allocateFor(length);
+    std::memcpy(text, source, length);
+    text[length] = '\0';
+  }
+  static std::int16_t roomFor(std::size_t length) {
+    return static_cast<std::int16_t>(length > 32767 ? 32767 : length);
+  }
+  // The span of spanChars, built in workBuffer; yields its count of characters.
+  std::size_t spanInWorkBuffer(std::int16_t from, std::int16_t to) const;
+  // A String of the first length characters of workBuffer.
+  static String fromWorkBuffer(std::size_t length) { return String(workBuffer, length); }
+  bool isLocal() const { return text == local_; }
+  std::size_t capacity() const { return isLocal() ? LOCAL_CAPACITY : heapCapacity_; }
+  // Copies length characters (no zero byte among them) in, keeping the room rules.
+  void assign(const char* source, std::size_t length);
+  // Makes text a buffer for length characters, local or on the heap.
+  void allocateFor(std::size_t length) {
+    if (length <= LOCAL_CAPACITY) {
+      text = local_;
+    } else {
+      allocateOnHeap(length);
+    }
+  }
+  void allocateOnHeap(std::size_t length);
+  // Appends right's length characters in place, cut at 256 as a join is.
+  void appendCut(const char* right, std::size_t rightLength);
+  String& appendChar(char right);
+  // This text followed by right's length characters, built in workBuffer and cut to 256.
+  std::size_t joinInWorkBuffer(const char* right, std::size_t rightLength) const;
+
+  // The count of characters before the terminator.
+  std::size_t length_;
+  union {
+    // The text itself while it has at most LOCAL_CAPACITY characters.
+    char local_[LOCAL_CAPACITY + 1];
+    // The characters the heap buffer holds, once the text lives there.
+    std::size_t heapCapacity_;
+  };
 };
 
-// Writes the characters of s to the stream.
-std::ostream& operator<<(std::ostream& out, String s);
+// Joins with the String on the right: the left text followed by right, at most
+// MAX_JOINED_LENGTH characters ("Question " + intToString(i)).
+String operator+(const char* left, const String& right);
+String operator+(const std::string& left, const String& right);
+String operator+(std::string_view left, const String& right);
+String operator+(char left, const String& right);
+// Comparisons with the String on the right, with the meanings of the member forms.
+std::int16_t operator==(const char* left, const String& right);
+std::int16_t operator==(const std::string& left, const String& right);
+std::int16_t operator==(std::string_view left, const String& right);
+std::int16_t operator!=(const char* left, const String& right);
+std::int16_t operator!=(const std::string& left, const String& right);
+std::int16_t operator!=(std::string_view left, const String& right);
+// Byte order (bytes as 0..255, a text before its longer continuations), as std::string's.
+bool operator<(const String& left, const String& right);
+bool operator>(const String& left, const String& right);
+bool operator<=(const String& left, const String& right);
+bool operator>=(const String& left, const String& right);
+
+// Writes the characters of s to the stream; width and fill apply as to any text.
+std::ostream& operator<<(std::ostream& out, const String& s);
+// Reads one word as a std::string does (leading white space skipped) and stores it in s
+// by assignment.
+std::istream& operator>>(std::istream& in, String& s);
 
 }  // namespace brivel
+
+namespace std {
+// Hashes the characters, as std::hash of the same std::string_view.
+template <>
+struct hash<brivel::String> {
+  // The hash of the characters.
+  std::size_t operator()(const brivel::String& s) const noexcept {
+    return std::hash<std::string_view>()(std::string_view(s));
+  }
+};
+}  // namespace std

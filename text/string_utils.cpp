@@ -13,43 +13,33 @@ constexpr int kPositionLimit = 32767;
 
 // spanChars already answers every position outside the text (from < 0, from at or past
 // the end, to < from) with the empty text, measuring only the text up to `from`.
-String substring(String s, std::int16_t from, std::int16_t to) {
-  return String(s.spanChars(from, to));
+String substring(const String& s, std::int16_t from, std::int16_t to) {
+  return String::fromWorkBuffer(s.spanInWorkBuffer(from, to));
 }
 
-String substringFrom(String s, std::int16_t pos) {
+String substringFrom(const String& s, std::int16_t pos) {
   // The span stops at the terminator and copies at most 257 characters, so asking for
   // 256 positions more is "to the end"; positions stop at the 16-bit limit.
   const int last = pos + (MAX_SPAN_LENGTH - 1);
-  return String(s.spanChars(pos, static_cast<std::int16_t>(last > kPositionLimit ? kPositionLimit : last)));
+  const auto to = static_cast<std::int16_t>(last > kPositionLimit ? kPositionLimit : last);
+  return String::fromWorkBuffer(s.spanInWorkBuffer(pos, to));
 }
 
-std::int16_t length(String s) {
-  const std::size_t n = std::strlen(s.chars());
-  return static_cast<std::int16_t>(n > static_cast<std::size_t>(kPositionLimit) ? kPositionLimit
-                                                                               : n);
-}
-
-std::int16_t stringLength(String s) { return length(s); }
+std::int16_t stringLength(const String& s) { return length(s); }
 
 String charToString(std::int16_t code) {
   const char one[2] = {static_cast<char>(code & 0xff), '\0'};
   return String(one);
 }
 
-std::int16_t charCode(String s) {
-  // The first byte read as a signed 8-bit value; the empty text gives its terminator, 0.
-  return static_cast<std::int8_t>(static_cast<unsigned char>(s.chars()[0]));
-}
-
-String findText(String text, String wanted) {
-  if (wanted.chars()[0] == '\0' || !std::strstr(text.chars(), wanted.chars())) return String("");
-  return String(wanted.chars());
+String findText(const String& text, const String& wanted) {
+  if (wanted.chars()[0] == '\0' || !std::strstr(text.chars(), wanted.chars())) return String();
+  return wanted;
 }
 
 // The bounds below are the codes of the one-character texts "A", "z", "Z", "a", "0" and
 // "9", written as character constants so that no String is built for them.
-std::int16_t letterCase(String s) {
+std::int16_t letterCase(const String& s) {
   const std::int16_t c = charCode(s);
   if (c < 'A' || c > 'z') return 0;
   if (c > 'Z' && c < 'a') return 0;
@@ -57,7 +47,7 @@ std::int16_t letterCase(String s) {
   return signOf(static_cast<float>(95 - c));
 }
 
-std::int16_t isDigitChar(String s) {
+std::int16_t isDigitChar(const String& s) {
   const std::int16_t c = charCode(s);
   return c < '0' || c > '9' ? 0 : 1;
 }

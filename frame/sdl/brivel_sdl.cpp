@@ -13,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "frame/key_codes.h"
 #include "frame/sdl_module_api.h"
 
 namespace {
@@ -295,48 +296,46 @@ void windowPresent(const std::uint8_t* indices, int pitch, const std::uint32_t* 
 // ---------------------------------------------------------------------------------------
 // Window input, translated to what the PC's keyboard and mouse driver deliver.
 
-constexpr int kExtended = 256;
-
 int extendedKey(SDL_Keycode key) {
   switch (key) {
-    case SDLK_F1: return 59;
-    case SDLK_F2: return 60;
-    case SDLK_F3: return 61;
-    case SDLK_F4: return 62;
-    case SDLK_F5: return 63;
-    case SDLK_F6: return 64;
-    case SDLK_F7: return 65;
-    case SDLK_F8: return 66;
-    case SDLK_F9: return 67;
-    case SDLK_F10: return 68;
-    case SDLK_F11: return 133;
-    case SDLK_F12: return 134;
-    case SDLK_HOME: return 71;
-    case SDLK_UP: return 72;
-    case SDLK_PAGEUP: return 73;
-    case SDLK_LEFT: return 75;
-    case SDLK_RIGHT: return 77;
-    case SDLK_END: return 79;
-    case SDLK_DOWN: return 80;
-    case SDLK_PAGEDOWN: return 81;
-    case SDLK_INSERT: return 82;
-    case SDLK_DELETE: return 83;
+    case SDLK_F1: return brivel::SCAN_F1;
+    case SDLK_F2: return brivel::SCAN_F2;
+    case SDLK_F3: return brivel::SCAN_F3;
+    case SDLK_F4: return brivel::SCAN_F4;
+    case SDLK_F5: return brivel::SCAN_F5;
+    case SDLK_F6: return brivel::SCAN_F6;
+    case SDLK_F7: return brivel::SCAN_F7;
+    case SDLK_F8: return brivel::SCAN_F8;
+    case SDLK_F9: return brivel::SCAN_F9;
+    case SDLK_F10: return brivel::SCAN_F10;
+    case SDLK_F11: return brivel::SCAN_F11;
+    case SDLK_F12: return brivel::SCAN_F12;
+    case SDLK_HOME: return brivel::SCAN_HOME;
+    case SDLK_UP: return brivel::SCAN_UP;
+    case SDLK_PAGEUP: return brivel::SCAN_PGUP;
+    case SDLK_LEFT: return brivel::SCAN_LEFT;
+    case SDLK_RIGHT: return brivel::SCAN_RIGHT;
+    case SDLK_END: return brivel::SCAN_END;
+    case SDLK_DOWN: return brivel::SCAN_DOWN;
+    case SDLK_PAGEDOWN: return brivel::SCAN_PGDN;
+    case SDLK_INSERT: return brivel::SCAN_INS;
+    case SDLK_DELETE: return brivel::SCAN_DEL;
     default: return 0;
   }
 }
 
 int keypadKey(SDL_Keycode key) {
   switch (key) {
-    case SDLK_KP_7: return 71;
-    case SDLK_KP_8: return 72;
-    case SDLK_KP_9: return 73;
-    case SDLK_KP_4: return 75;
-    case SDLK_KP_6: return 77;
-    case SDLK_KP_1: return 79;
-    case SDLK_KP_2: return 80;
-    case SDLK_KP_3: return 81;
-    case SDLK_KP_0: return 82;
-    case SDLK_KP_PERIOD: return 83;
+    case SDLK_KP_7: return brivel::SCAN_HOME;
+    case SDLK_KP_8: return brivel::SCAN_UP;
+    case SDLK_KP_9: return brivel::SCAN_PGUP;
+    case SDLK_KP_4: return brivel::SCAN_LEFT;
+    case SDLK_KP_6: return brivel::SCAN_RIGHT;
+    case SDLK_KP_1: return brivel::SCAN_END;
+    case SDLK_KP_2: return brivel::SCAN_DOWN;
+    case SDLK_KP_3: return brivel::SCAN_PGDN;
+    case SDLK_KP_0: return brivel::SCAN_INS;
+    case SDLK_KP_PERIOD: return brivel::SCAN_DEL;
     default: return 0;
   }
 }
@@ -348,17 +347,17 @@ int keyCode(const SDL_KeyboardEvent& event) {
   Uint16 mods = event.keysym.mod;
   switch (key) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return 13;
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_ESCAPE: return 27;
-    case SDLK_TAB: return (mods & KMOD_SHIFT) ? kExtended + 15 : 9;
+    case SDLK_KP_ENTER: return brivel::KEY_ENTER;
+    case SDLK_BACKSPACE: return brivel::KEY_BACKSPACE;
+    case SDLK_ESCAPE: return brivel::KEY_ESCAPE;
+    case SDLK_TAB: return (mods & KMOD_SHIFT) ? brivel::KEY_SHIFT_TAB : brivel::KEY_TAB;
     default: break;
   }
-  if (int scan = extendedKey(key)) return kExtended + scan;
+  if (int scan = extendedKey(key)) return brivel::EXTENDED_KEY_OFFSET + scan;
   // With Num Lock off the keypad is the PC's second set of cursor keys; with it on, its
   // digits arrive as text.
   if (!(mods & KMOD_NUM))
-    if (int scan = keypadKey(key)) return kExtended + scan;
+    if (int scan = keypadKey(key)) return brivel::EXTENDED_KEY_OFFSET + scan;
   // Ctrl with a letter gives the control code (Ctrl-C is 3), as on the PC; SDL sends no
   // text for these.
   if ((mods & KMOD_CTRL) && key >= SDLK_a && key <= SDLK_z) return static_cast<int>(key - SDLK_a) + 1;
@@ -367,9 +366,9 @@ int keyCode(const SDL_KeyboardEvent& event) {
 
 int buttonBit(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 4;
+    case SDL_BUTTON_LEFT: return brivel::MOUSE_LEFT_BUTTON;
+    case SDL_BUTTON_RIGHT: return brivel::MOUSE_RIGHT_BUTTON;
+    case SDL_BUTTON_MIDDLE: return brivel::MOUSE_MIDDLE_BUTTON;
     default: return 0;
   }
 }

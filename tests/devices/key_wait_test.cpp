@@ -98,7 +98,7 @@ TEST_F(KeyWaitTest, QuitIfKeyWithANegativeSelectorQuitsOnAMouseEvent) {
 
 // When a key is pressed during waitKeyFor (0, ms): what it returns and when.
 struct TimedCase {
-  std::int16_t ms;
+  std::int32_t ms;
   std::int64_t keyAt;  // -1: no key
   std::int16_t result;
   std::int64_t endsAt;
@@ -110,6 +110,9 @@ TEST_F(KeyWaitTest, WaitKeyForChecksAfterTheRemainderThenEveryFiftyMilliseconds)
       {120, 101, 'k', 120}, {120, 121, 0, 120}, {120, -1, 0, 120},  {40, 39, 'k', 40},
       {40, -1, 0, 40},     {100, 1, 'k', 50},  {0, 0, 'k', 0},     {0, -1, 0, 0},
       {-70, 0, 'k', 0},    {-70, -1, 0, 0},
+      // Times beyond 16 bits are honoured in full.
+      {40000, -1, 0, 40000}, {40000, 39951, 'k', 40000}, {40000, 20001, 'k', 20050},
+      {32768, -1, 0, 32768}, {70001, -1, 0, 70001},      {-40000, -1, 0, 0},
   };
   for (const TimedCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.ms << " ms, key at " << c.keyAt);
@@ -154,7 +157,7 @@ TEST_F(KeyWaitTest, WaitKeyForPollsTheMouseAtEachCheckWithReportingOn) {
 TEST_F(KeyWaitTest, DelayOrQuitChecksFromTheStartAndWaitsTheRemainderLast) {
   struct Case {
     std::int16_t key;
-    std::int16_t ms;
+    std::int32_t ms;
     std::int64_t keyAt;
     std::optional<int> exit;
     std::int64_t endsAt;
@@ -169,6 +172,10 @@ TEST_F(KeyWaitTest, DelayOrQuitChecksFromTheStartAndWaitsTheRemainderLast) {
       // A time of -50 ms or less still looks once, without waiting.
       {0, -50, 0, 0, 0, 0},               {0, -120, 0, 0, 0, 0},
       {-1, -32768, 0, 0, 0, 0},           {0, -120, -1, std::nullopt, 0, 0},
+      // Times beyond 16 bits are honoured in full.
+      {0, 40000, -1, std::nullopt, 40000, 0}, {0, 40000, 39951, 0, 40000, 0},
+      {0, 40010, 40001, std::nullopt, 40010, 1},
+      {0, 40000, 20001, 0, 20050, 0},         {0, 70001, -1, std::nullopt, 70001, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.key << ", " << c.ms << " ms, key at " << c.keyAt);

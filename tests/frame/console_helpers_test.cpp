@@ -32,6 +32,20 @@ TEST_F(ConsoleHelpersTest, ToneStartsAndAFrequencyBelowOneSilences) {
   EXPECT_EQ(device().tones()[3].stopMs, now());
 }
 
+TEST_F(ConsoleHelpersTest, FrequenciesBeyondSixteenBitsSoundAtTheHighestAndNeverWrapToSilence) {
+  const struct {
+    std::int32_t asked;
+    int sounded;
+  } cases[] = {{32767, 32767}, {32768, 32767}, {40000, 32767}, {65976, 32767}, {1000, 1000}};
+  for (const auto& c : cases) {
+    tone(c.asked);
+    ASSERT_FALSE(device().tones().empty());
+    EXPECT_EQ(device().tones().back().hertz, c.sounded) << c.asked;
+    EXPECT_EQ(device().tones().back().stopMs, -1);
+  }
+  silence();
+}
+
 TEST_F(ConsoleHelpersTest, DelayWaitsOnlyForAPositiveTime) {
   delayMs(0);
   delayMs(-1);
@@ -39,6 +53,10 @@ TEST_F(ConsoleHelpersTest, DelayWaitsOnlyForAPositiveTime) {
   EXPECT_EQ(now(), 0);
   delayMs(75);
   EXPECT_EQ(now(), 75);
+  delayMs(35000);  // beyond 16 bits: waited in full
+  EXPECT_EQ(now(), 35075);
+  delayMs(-40000);
+  EXPECT_EQ(now(), 35075);
 }
 
 TEST_F(ConsoleHelpersTest, ColumnAndRowMoveOneCoordinateAndKeepTheOther) {

@@ -1,4 +1,5 @@
 #include "frame/key_decoder.h"
+#include "frame/key_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,32 @@ TEST(KeyDecoder, ModifiersGiveThePcCodes) {
       {"shift-f11", "\x1b[23;2~", {0, 135}},
       {"ctrl-f12", "\x1b[24;5~", {0, 138}},
       {"alt-f12", "\x1b[24;3~", {0, 140}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.name;
+}
+
+// The public names stand for what the decoder gives: each key in each of its forms.
+TEST(KeyDecoder, NamedScanCodesAreTheDecodedOnes) {
+  const std::vector<Case> cases = {
+      {"up", "\x1b[A", {0, SCAN_UP}},
+      {"ctrl-down", "\x1b[1;5B", {0, SCAN_CTRL_DOWN}},
+      {"alt-right", "\x1b[1;3C", {0, SCAN_ALT_RIGHT}},
+      {"shift-left", "\x1b[1;2D", {0, SCAN_LEFT}},
+      {"ctrl-home", "\x1b[1;5H", {0, SCAN_CTRL_HOME}},
+      {"alt-end", "\x1b[1;3F", {0, SCAN_ALT_END}},
+      {"ins", "\x1b[2~", {0, SCAN_INS}},
+      {"ctrl-del", "\x1b[3;5~", {0, SCAN_CTRL_DEL}},
+      {"alt-pgup", "\x1b[5;3~", {0, SCAN_ALT_PGUP}},
+      {"ctrl-pgdn", "\x1b[6;5~", {0, SCAN_CTRL_PGDN}},
+      {"f1", "\x1bOP", {0, SCAN_F1}},
+      {"shift-f5", "\x1b[15;2~", {0, SCAN_SHIFT_F5}},
+      {"ctrl-f10", "\x1b[21;5~", {0, SCAN_CTRL_F10}},
+      {"alt-f11", "\x1b[23;3~", {0, SCAN_ALT_F11}},
+      {"shift-f12", "\x1b[24;2~", {0, SCAN_SHIFT_F12}},
+      {"shift-tab", "\x1b[Z", {0, SCAN_SHIFT_TAB}},
+      {"enter", "\r", {KEY_ENTER}},
+      {"backspace", "\x7f", {KEY_BACKSPACE}},
+      {"ctrl-c", "\x03", {KEY_CTRL_C}},
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.name;
 }

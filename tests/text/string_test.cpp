@@ -95,17 +95,19 @@ std::string alphabetRun(std::size_t n, std::size_t start = 0) {
 
 int sign(int value) { return (value > 0) - (value < 0); }
 
-TEST(StringConstruction, DefaultIsEmptyWithATwoByteBuffer) {
+TEST(StringConstruction, DefaultIsEmptyWithoutAHeapBlock) {
   AllocationWatch watch;
   String s;
-  EXPECT_EQ(watch.made(), 1);
-  EXPECT_EQ(lastAllocationSize, 2u);
+  EXPECT_EQ(watch.made(), 0);
   ASSERT_NE(s.text, nullptr);
   EXPECT_STREQ(s.chars(), "");
+  EXPECT_EQ(s.size(), 0u);
   EXPECT_EQ(s.room, 0);
 }
 
-TEST(StringConstruction, FromTextSizesTheBufferToTheText) {
+TEST(StringConstruction, OnlyTextsLongerThanTheLocalCapacityTakeAHeapBlock) {
+  const std::string local = alphabetRun(String::LOCAL_CAPACITY);
+  const std::string justOver = alphabetRun(String::LOCAL_CAPACITY + 1);
   const std::string long300 = alphabetRun(300);
   const struct {
     const char* source;
@@ -115,6 +117,8 @@ TEST(StringConstruction, FromTextSizesTheBufferToTheText) {
       {"a", "a"},
       {"abc", "abc"},
       {"with\xe9" "high\xff" "bytes", "with\xe9" "high\xff" "bytes"},
+      {local.c_str(), local},
+      {justOver.c_str(), justOver},
       {long300.c_str(), long300},
       {nullptr, ""},
   };
@@ -122,9 +126,13 @@ TEST(StringConstruction, FromTextSizesTheBufferToTheText) {
     SCOPED_TRACE(c.expected);
     AllocationWatch watch;
     String s(c.source);
-    EXPECT_EQ(watch.made(), 1);
-    EXPECT_EQ(lastAllocationSize, c.expected.size() + 1);
+    const bool onHeap = c.expected.size() > String::LOCAL_CAPACITY;
+    EXPECT_EQ(watch.made(), onHeap ? 1 : 0);
+    if (onHeap) {
+      EXPECT_EQ(lastAllocationSize, c.expected.size() + 1);
+    }
     EXPECT_EQ(textOf(s), c.expected);
+    EXPECT_EQ(s.size(), c.expected.size());
     EXPECT_EQ(s.room, static_cast<std::int16_t>(c.expected.size()));
   }
 }
@@ -136,15 +144,41 @@ TEST(StringConstruction, CopyTakesTheTextLengthNotTheRoom) {
 
   AllocationWatch watch;
   String copy(source);
-  EXPECT_EQ(watch.made(), 1);
-  EXPECT_EQ(lastAllocationSize, 3u);
+  EXPECT_EQ(watch.made(), 0);
   EXPECT_EQ(copy.room, 2);
   EXPECT_STREQ(copy.chars(), "ab");
   EXPECT_NE(copy.text, source.text);
 
-  // Deep: changing the source leaves the copy alone.
+  const std::string thirty = alphabetRun(30);
+  source = thirty.c_str();
+  AllocationWatch second;
+  String longCopy(source);
+  EXPECT_EQ(second.made(), 1);
+  EXPECT_EQ(lastAllocationSize, 31u);
+  EXPECT_EQ(longCopy.room, 30);
+
+  // Deep: changing the source leaves the copies alone.
   source = "zz";
   EXPECT_STREQ(copy.chars(), "ab");
+  EXPECT_EQ(textOf(longCopy), thirty);
+}
+
+TEST(StringConstruction, MoveLeavesTheSourceEmptyAndTheRoomAsACopyWould) {
+  const std::string long40 = alphabetRun(40);
+  for (const std::string& text : {std::string("short"), long40}) {
+    SCOPED_TRACE(text);
+    String source(repeated('y', 100).c_str());
+    source = text.c_str();
+    AllocationWatch watch;
+    String moved(std::move(source));
+    EXPECT_EQ(watch.made(), 0);
+    EXPECT_EQ(textOf(moved), text);
+    EXPECT_EQ(moved.room, static_cast<std::int16_t>(text.size()));
+    EXPECT_STREQ(source.chars(), "");  // NOLINT(bugprone-use-after-move): the moved-from state
+    EXPECT_EQ(source.size(), 0u);
+    source = "again";
+    EXPECT_STREQ(source.chars(), "again");
+  }
 }
 
 TEST(StringConstruction, RoomSaturatesForTextsBeyondItsRange) {
@@ -153,73 +187,92 @@ TEST(StringConstruction, RoomSaturatesForTextsBeyondItsRange) {
   EXPECT_EQ(textOf(s), huge);
   EXPECT_EQ(s.room, 32767);
 
-  // A text that fits the saturated room reuses the (larger) buffer...
+  // Texts up to the buffer's size reuse it, whatever the saturated room says...
   const std::string fits = alphabetRun(32767, 3);
   const std::string longer = alphabetRun(33000, 5);
   char* before = s.text;
   AllocationWatch watch;
   s = fits.c_str();
+  s = longer.c_str();
   EXPECT_EQ(watch.made(), 0);
   EXPECT_EQ(s.text, before);
-  EXPECT_EQ(textOf(s), fits);
-
-  // ...and one longer than the room gets a buffer of its own size.
-  AllocationWatch second;
-  s = longer.c_str();
-  EXPECT_EQ(second.made(), 1);
-  EXPECT_EQ(lastAllocationSize, 33001u);
   EXPECT_EQ(textOf(s), longer);
   EXPECT_EQ(s.room, 32767);
 
+  // ...and one longer than the buffer gets a buffer of its own size.
+  const std::string longest = alphabetRun(50000, 7);
+  AllocationWatch second;
+  s = longest.c_str();
+  EXPECT_EQ(second.made(), 1);
+  EXPECT_EQ(lastAllocationSize, 50001u);
+  EXPECT_EQ(textOf(s), longest);
+  EXPECT_EQ(s.room, 32767);
+
   String copy(s);
-  EXPECT_EQ(textOf(copy), longer);
+  EXPECT_EQ(textOf(copy), longest);
 }
 
-TEST(StringAssignment, ReusesTheBufferUntilALongerTextArrives) {
-  // Each step: the text assigned, the room after it, whether a new buffer was made.
+TEST(StringAssignment, RoomGrowsOnlyWithALongerTextAndTheHeapOnlyPastTheBuffer) {
+  const std::string thirty = alphabetRun(30), twentySix = alphabetRun(26, 1),
+                    thirtyOne = alphabetRun(31, 2);
+  // Each step: the text assigned, the room after it, whether a new heap block was made.
   const struct {
-    const char* assigned;
+    std::string assigned;
     std::int16_t room;
     bool newBuffer;
   } steps[] = {
-      {"abcdef", 6, true},    // from the default String's room 0
-      {"ab", 6, false},       // shorter: same buffer, room kept
+      {"abcdef", 6, false},   // from the default String's room 0; still local
+      {"ab", 6, false},       // shorter: room kept
       {"", 6, false},
       {"abcdef", 6, false},   // equal to room: still fits
-      {"abcdefg", 7, true},   // longer: new buffer sized to the text
-      {"x", 7, false},
+      {"abcdefg", 7, false},  // longer: room follows the text, the local buffer holds it
+      {thirty, 30, true},     // past the local buffer: a heap block sized to the text
+      {twentySix, 30, false},
+      {thirty, 30, false},
+      {thirtyOne, 31, true},
+      {"x", 31, false},
   };
   String s;
   for (const auto& step : steps) {
     SCOPED_TRACE(step.assigned);
     char* before = s.text;
     AllocationWatch watch;
-    s = step.assigned;
+    String& result = (s = step.assigned.c_str());
+    EXPECT_EQ(&result, &s);
     EXPECT_EQ(watch.made(), step.newBuffer ? 1 : 0);
     EXPECT_EQ(s.text != before, step.newBuffer);
-    EXPECT_STREQ(s.chars(), step.assigned);
+    EXPECT_EQ(textOf(s), step.assigned);
+    EXPECT_EQ(s.size(), step.assigned.size());
     EXPECT_EQ(s.room, step.room);
   }
 }
 
-TEST(StringAssignment, StringFormCopiesOnlyTheArgument) {
-  String s("abcdef");
-  const String shorter("ab");
+TEST(StringAssignment, StringFormCopiesOnlyTheText) {
+  String s(alphabetRun(40).c_str());
+  const String shorter(alphabetRun(30, 1).c_str());
   char* before = s.text;
   AllocationWatch watch;
   s = shorter;
-  // The one block is the by-value argument's own copy, released again on return; the
-  // target keeps its buffer.
-  EXPECT_EQ(watch.made(), 1);
+  EXPECT_EQ(watch.made(), 0);
   EXPECT_EQ(s.text, before);
-  EXPECT_STREQ(s.chars(), "ab");
-  EXPECT_EQ(s.room, 6);
+  EXPECT_EQ(textOf(s), textOf(shorter));
+  EXPECT_EQ(s.room, 40);
 
-  const String longer("abcdefgh");
+  const String longer(alphabetRun(50, 2).c_str());
   s = longer;
-  EXPECT_STREQ(s.chars(), "abcdefgh");
-  EXPECT_EQ(s.room, 8);
+  EXPECT_EQ(textOf(s), textOf(longer));
+  EXPECT_EQ(s.room, 50);
   EXPECT_NE(s.text, longer.text);
+
+  // A temporary longer than the room gives its buffer over; room as for a new buffer.
+  String t("ab");
+  t = String(alphabetRun(60).c_str());
+  EXPECT_EQ(textOf(t), alphabetRun(60));
+  EXPECT_EQ(t.room, 60);
+  String u(alphabetRun(70).c_str());
+  u = String("ab");
+  EXPECT_STREQ(u.chars(), "ab");
+  EXPECT_EQ(u.room, 70);
 }
 
 TEST(StringAssignment, SelfAndOverlappingSourcesAreSafe) {
@@ -290,7 +343,7 @@ TEST(StringJoin, TheCutDependsOnTheTextNotOnTheRoom) {
   EXPECT_EQ(joined.room, 256);
 }
 
-TEST(StringJoin, CostsOneAllocationForItsResult) {
+TEST(StringJoin, CostsAtMostOneAllocationForItsResult) {
   const String left(alphabetRun(200).c_str());
   const String right(alphabetRun(100).c_str());
   {
@@ -307,10 +360,17 @@ TEST(StringJoin, CostsOneAllocationForItsResult) {
     EXPECT_EQ(lastAllocationSize, 257u);
   }
   {
-    // The String form adds only the copy of its by-value argument.
     AllocationWatch watch;
     const String joined = left + right;
-    EXPECT_EQ(watch.made(), 2);
+    EXPECT_EQ(watch.made(), 1);
+  }
+  {
+    // A short result stays in the String itself.
+    const String mass("Mass = ");
+    AllocationWatch watch;
+    const String joined = mass + "12.5 kg" + String(" ") + '!';
+    EXPECT_EQ(watch.made(), 0);
+    EXPECT_STREQ(joined.chars(), "Mass = 12.5 kg !");
   }
 }
 
