@@ -1,6 +1,7 @@
 #include "frame/sdl_module.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,10 +10,10 @@
 namespace brivel {
 namespace {
 
-// The build defines these three paths; a build without them (a bare compile of the library)
-// still finds the module through the environment.
-#ifndef BRIVEL_SDL_MODULE_BUILD_PATH
-#define BRIVEL_SDL_MODULE_BUILD_PATH ""
+// The build defines these; a bare compile of the library still finds the module through
+// the environment and the program's library search path.
+#ifndef BRIVEL_SDL_MODULE_NAME
+#define BRIVEL_SDL_MODULE_NAME "libbrivel_sdl.so"
 #endif
 #ifndef BRIVEL_SDL_MODULE_INSTALL_PATH
 #define BRIVEL_SDL_MODULE_INSTALL_PATH ""
@@ -20,6 +21,26 @@ namespace {
 #ifndef BRIVEL_SDL_MODULE_RELATIVE_PATH
 #define BRIVEL_SDL_MODULE_RELATIVE_PATH ""
 #endif
+
+// The folder part of path, with its final '/'; empty when path has none.
+std::string folderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The module installed beside the shared library: <libdir>/libbrivel.so.1 finds
+// <libdir>/brivel/libbrivel_sdl.so, wherever that libdir is. Empty when this code is
+// linked into the program itself (the static library), whose object has no name of its own.
+std::string besideSharedLibrary() {
+  Dl_info info{};
+  link_map* object = nullptr;
+  if (dladdr1(reinterpret_cast<void*>(&besideSharedLibrary), &info, reinterpret_cast<void**>(&object),
+              RTLD_DL_LINKMAP) == 0 ||
+      object == nullptr || object->l_name == nullptr || object->l_name[0] == '\0')
+    return {};
+  const std::string folder = folderOf(object->l_name);
+  return folder.empty() ? std::string() : folder + "brivel/" BRIVEL_SDL_MODULE_NAME;
+}
 
 // The module as installed beside the program: <prefix>/bin/program finds
 // <prefix>/lib/brivel/libbrivel_sdl.so, wherever the prefix was moved to.
@@ -51,12 +72,18 @@ const BrivelSdlApi* loadFrom(const char* path) {
   return api;
 }
 
-// An installed program takes the module installed with it before the build tree's, which
-// the installed library still names and which may be older or newer than the installation.
+// The environment names a module on purpose (a test, a module of another build), so it
+// comes first. Then the places that follow the files wherever they were installed or
+// moved: beside the shared library, beside the program. The bare name is searched the
+// way the dynamic loader searches libraries: the program's run path, into which the
+// package's static link flags and the build tree write the module's folder. The prefix
+// chosen when brivel was configured comes last: `cmake --install --prefix` may have put
+// the module elsewhere.
 const BrivelSdlApi* loadModule() {
-  const std::string beside = besideProgram();
-  const char* candidates[] = {std::getenv("BRIVEL_SDL_MODULE"), beside.c_str(), BRIVEL_SDL_MODULE_BUILD_PATH,
-                              BRIVEL_SDL_MODULE_INSTALL_PATH};
+  const std::string library = besideSharedLibrary();
+  const std::string program = besideProgram();
+  const char* candidates[] = {std::getenv("BRIVEL_SDL_MODULE"), library.c_str(), program.c_str(),
+                              BRIVEL_SDL_MODULE_NAME, BRIVEL_SDL_MODULE_INSTALL_PATH};
   for (const char* path : candidates)
     if (const BrivelSdlApi* api = loadFrom(path)) return api;
   return nullptr;
