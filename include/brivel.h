@@ -11,6 +11,7 @@
 #include "frame/console_platform.h"
 #include "frame/cp437.h"
 #include "frame/long_double_output.h"
+#include "frame/program_end.h"
 #include "frame/program_frame.h"
 
 // String, its utilities, and the conversions between texts and numbers.
