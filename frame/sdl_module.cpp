@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace brivel {
 namespace {
@@ -56,6 +58,28 @@ std::string besideProgram() {
   return path.substr(0, folder + 1) + BRIVEL_SDL_MODULE_RELATIVE_PATH;
 }
 
+// The module in each folder of the program's library search path (its run path, which the
+// static link flags of the installed package and brivel's build tree point at the module's
+// folder, LD_LIBRARY_PATH and the system's folders), as the dynamic loader would search
+// them for the program. The folders are asked for rather than left to dlopen: an
+// interposed dlopen (a sanitizer's) searches as if called from itself.
+std::vector<std::string> onProgramSearchPath() {
+  std::vector<std::string> found;
+  void* program = dlopen(nullptr, RTLD_LAZY);
+  if (program == nullptr) return found;
+  Dl_serinfo size{};
+  if (dlinfo(program, RTLD_DI_SERINFOSIZE, &size) == 0) {
+    std::vector<unsigned char> storage(size.dls_size);
+    auto* info = reinterpret_cast<Dl_serinfo*>(storage.data());
+    *info = size;
+    if (dlinfo(program, RTLD_DI_SERINFOSIZE, info) == 0 && dlinfo(program, RTLD_DI_SERINFO, info) == 0)
+      for (unsigned int i = 0; i < info->dls_cnt; ++i)
+        found.push_back(std::string(info->dls_serpath[i].dls_name) + "/" BRIVEL_SDL_MODULE_NAME);
+  }
+  dlclose(program);
+  return found;
+}
+
 const BrivelSdlApi* loadFrom(const char* path) {
   if (path == nullptr || *path == '\0') return nullptr;
   // RTLD_LOCAL keeps SDL's symbols out of the program's namespace; RTLD_NOW makes a module
@@ -74,18 +98,18 @@ const BrivelSdlApi* loadFrom(const char* path) {
 
 // The environment names a module on purpose (a test, a module of another build), so it
 // comes first. Then the places that follow the files wherever they were installed or
-// moved: beside the shared library, beside the program. The bare name is searched the
-// way the dynamic loader searches libraries: the program's run path, into which the
-// package's static link flags and the build tree write the module's folder. The prefix
-// chosen when brivel was configured comes last: `cmake --install --prefix` may have put
-// the module elsewhere.
+// moved: beside the shared library, beside the program, the program's search path. The
+// prefix chosen when brivel was configured comes last: `cmake --install --prefix` may
+// have put the module elsewhere.
 const BrivelSdlApi* loadModule() {
-  const std::string library = besideSharedLibrary();
-  const std::string program = besideProgram();
-  const char* candidates[] = {std::getenv("BRIVEL_SDL_MODULE"), library.c_str(), program.c_str(),
-                              BRIVEL_SDL_MODULE_NAME, BRIVEL_SDL_MODULE_INSTALL_PATH};
-  for (const char* path : candidates)
-    if (const BrivelSdlApi* api = loadFrom(path)) return api;
+  std::vector<std::string> candidates;
+  if (const char* named = std::getenv("BRIVEL_SDL_MODULE")) candidates.push_back(named);
+  candidates.push_back(besideSharedLibrary());
+  candidates.push_back(besideProgram());
+  for (std::string& path : onProgramSearchPath()) candidates.push_back(std::move(path));
+  candidates.push_back(BRIVEL_SDL_MODULE_INSTALL_PATH);
+  for (const std::string& path : candidates)
+    if (const BrivelSdlApi* api = loadFrom(path.c_str())) return api;
   return nullptr;
 }
 
