@@ -1,8 +1,9 @@
 # Installs the build into a fresh prefix, then builds the outside programs against what was
 # installed, through find_package(brivel) and through pkg-config, each with the shared and
-# with the static library: greeting runs with a script on a pipe (the stream device), tone
-# plays into SDL's disk audio driver, which must record the tone from the SDL module of the
-# installation (not the build tree's). Also runs the installed quellor on a pipe.
+# with the static library: greeting runs with a script on a pipe (the stream device); tone
+# plays into SDL's disk audio driver, which must record the tone, through the SDL module of
+# the installation (not the build tree's), or through the one BRIVEL_SDL_MODULE names when
+# that is set. Also runs the installed quellor on a pipe.
 #
 # -DBUILD_DIR=<build tree to install>  -DWORK_DIR=<scratch folder, emptied first>
 # -DPROGRAM_DIR=<outside program's sources>  -DCXX=<C++ compiler>  -DGENERATOR=<generator>
@@ -143,6 +144,19 @@ foreach(package brivel brivel-static)
   run_on_pipe("${WORK_DIR}/greeting-${package}" "${greeting_script}" ${greeting_output})
   check_tone("${WORK_DIR}/tone-${package}")
 endforeach()
+# BRIVEL_SDL_MODULE overrides every place the module is looked for.
+file(COPY "${prefix}/${LIBDIR}/brivel/libbrivel_sdl.so" DESTINATION "${WORK_DIR}/override")
+foreach(binary with-cmake/tone with-cmake/tone_static)
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -E env "BRIVEL_SDL_MODULE=${WORK_DIR}/override/libbrivel_sdl.so"
+            SDL_AUDIODRIVER=dummy "${WORK_DIR}/${binary}"
+    INPUT_FILE /dev/null RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT err MATCHES "module ${WORK_DIR}/override/libbrivel_sdl\\.so\n")
+    message(FATAL_ERROR "${binary} (${rc}) did not load the module BRIVEL_SDL_MODULE names:\n"
+                        "${out}\n${err}")
+  endif()
+endforeach()
+
 # The static links hold the library; the shared ones load it.
 if(READELF)
   foreach(binary with-cmake/tone_static tone-brivel-static with-cmake/tone tone-brivel)
