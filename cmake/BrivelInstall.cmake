@@ -1,6 +1,8 @@
-# Installation: the static library, its public headers under include/brivel/ with the one
-# header brivel.h that includes them all, quellor with its man page, the SDL module, a
-# CMake package (find_package(brivel) -> brivel::brivel) and a pkg-config file (brivel.pc).
+# Installation: the shared library (libbrivel.so.1, with the libbrivel.so link) and the
+# static one (libbrivel.a), their public headers under include/brivel/ with the one header
+# brivel.h that includes them all, quellor with its man page, the SDL module, a CMake
+# package (find_package(brivel) -> brivel::brivel, shared, and brivel::brivel_static) and
+# pkg-config files (brivel.pc, shared; brivel-static.pc, static).
 # The test kit is installed beside it: libbrivel_testing.a, <brivel/testing.h>, the target
 # brivel::testing in the same package, and brivel-testing.pc.
 #
@@ -59,50 +61,50 @@ install(FILES include/brivel.h DESTINATION ${BRIVEL_INCLUDE_INSTALL_DIR})
 set(BRIVEL_TESTING_HEADER include/brivel/testing.h)
 install(FILES ${BRIVEL_TESTING_HEADER} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/brivel)
 
-# ---- The library and the CMake package ----
-install(TARGETS brivel brivel_testing EXPORT brivelTargets
+# ---- The libraries and the CMake package ----
+install(TARGETS brivel_shared brivel brivel_testing EXPORT brivelTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(EXPORT brivelTargets NAMESPACE brivel:: DESTINATION ${BRIVEL_CMAKE_INSTALL_DIR})
 
-# What a program linking the static library needs besides it: the PRIVATE link libraries
-# of `brivel`, which CMake exports as $<LINK_ONLY:...>. Imported targets (Threads::Threads,
-# Iconv::Iconv) need their package found again by the config file, and a flag in
-# brivel.pc.
-set(BRIVEL_PACKAGE_DEPENDENCIES)
-set(BRIVEL_PC_SYSTEM_LIBS)
-get_target_property(brivel_links brivel LINK_LIBRARIES)
-if(NOT brivel_links)
-  set(brivel_links)
-endif()
-foreach(item ${brivel_links})
-  if(item MATCHES "^(.+)::(.+)$")
-    list(APPEND BRIVEL_PACKAGE_DEPENDENCIES ${CMAKE_MATCH_1})
-    if(item STREQUAL "Threads::Threads")
-      list(APPEND BRIVEL_PC_SYSTEM_LIBS -pthread)
-    elseif(item STREQUAL "Iconv::Iconv")
-      if(NOT Iconv_IS_BUILT_IN)
-        list(APPEND BRIVEL_PC_SYSTEM_LIBS ${Iconv_LIBRARIES})
-      endif()
-    else()
-      message(WARNING "brivel.pc: no pkg-config flags known for ${item}")
-    endif()
-  elseif(item MATCHES "^-")
-    list(APPEND BRIVEL_PC_SYSTEM_LIBS ${item})
-  elseif(IS_ABSOLUTE "${item}")
-    list(APPEND BRIVEL_PC_SYSTEM_LIBS ${item})
-  elseif(TARGET ${item})
-    message(WARNING "brivel links the project target ${item}: it is not installed")
-  else()
-    list(APPEND BRIVEL_PC_SYSTEM_LIBS -l${item})
+# brivel_link_needs(target DEPENDENCIES SYSTEM_LIBS): what a program linking the static
+# library `target` needs besides it, read from the target's link libraries (its PRIVATE
+# ones CMake exports as $<LINK_ONLY:...>). A package's imported target (Pkg::name) is a
+# package the config file must find again; plain names and flags go to pkg-config's Libs.
+function(brivel_link_needs target dependencies_var system_libs_var)
+  set(dependencies)
+  set(system_libs)
+  get_target_property(links ${target} LINK_LIBRARIES)
+  if(NOT links)
+    set(links)
   endif()
-endforeach()
-list(REMOVE_DUPLICATES BRIVEL_PACKAGE_DEPENDENCIES)
-list(REMOVE_DUPLICATES BRIVEL_PC_SYSTEM_LIBS)
-string(REPLACE ";" " " BRIVEL_PC_SYSTEM_LIBS "${BRIVEL_PC_SYSTEM_LIBS}")
+  foreach(item ${links})
+    if(item MATCHES "^(.+)::(.+)$")
+      list(APPEND dependencies ${CMAKE_MATCH_1})
+    elseif(item MATCHES "^-" OR IS_ABSOLUTE "${item}")
+      list(APPEND system_libs ${item})
+    elseif(TARGET ${item})
+      message(WARNING "${target} links the project target ${item}: it is not installed")
+    else()
+      list(APPEND system_libs -l${item})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES dependencies)
+  list(REMOVE_DUPLICATES system_libs)
+  string(REPLACE ";" " " system_libs "${system_libs}")
+  set(${dependencies_var} "${dependencies}" PARENT_SCOPE)
+  set(${system_libs_var} "${system_libs}" PARENT_SCOPE)
+endfunction()
+
+brivel_link_needs(brivel BRIVEL_PACKAGE_DEPENDENCIES BRIVEL_PC_SYSTEM_LIBS)
+# The SDL module's folder, which a program linked with the static library has no shared
+# library to find it beside: the package gives such programs a run path to it.
+set(BRIVEL_SDL_MODULE_SUBDIR brivel)
 
 configure_package_config_file(cmake/brivelConfig.cmake.in
   ${PROJECT_BINARY_DIR}/brivelConfig.cmake
-  INSTALL_DESTINATION ${BRIVEL_CMAKE_INSTALL_DIR})
+  INSTALL_DESTINATION ${BRIVEL_CMAKE_INSTALL_DIR}
+  PATH_VARS CMAKE_INSTALL_LIBDIR)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/brivelConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/brivelConfig.cmake
@@ -110,8 +112,8 @@ install(FILES ${PROJECT_BINARY_DIR}/brivelConfig.cmake
         DESTINATION ${BRIVEL_CMAKE_INSTALL_DIR})
 
 # ---- pkg-config ----
-# The prefix in brivel.pc is the one the installation is made to, known only when it is
-# made (`cmake --install --prefix` may change it), so the file is completed then.
+# The prefix in a .pc file is the one the installation is made to, known only when it is
+# made (`cmake --install --prefix` may change it), so each file is completed then.
 set(BRIVEL_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 foreach(kind LIBDIR INCLUDEDIR)
   if(IS_ABSOLUTE "${CMAKE_INSTALL_${kind}}")
@@ -123,15 +125,21 @@ endforeach()
 set(BRIVEL_PC_TESTING_INCLUDEDIR "${BRIVEL_PC_INCLUDEDIR}")
 set(BRIVEL_PC_INCLUDEDIR "${BRIVEL_PC_INCLUDEDIR}/brivel")
 set(BRIVEL_PC_PREFIX "@BRIVEL_INSTALL_PREFIX@")
-foreach(package brivel brivel-testing)
-  configure_file(cmake/${package}.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/${package}.pc.in @ONLY)
+
+# brivel_pkg_config(name): installs <name>.pc from cmake/<name>.pc.in, its prefix
+# written at install time.
+function(brivel_pkg_config name)
+  configure_file(cmake/${name}.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc.in @ONLY)
   install(CODE "
     set(BRIVEL_INSTALL_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
-    configure_file(\"${PROJECT_BINARY_DIR}/pkgconfig/${package}.pc.in\"
-                   \"${PROJECT_BINARY_DIR}/pkgconfig/${package}.pc\" @ONLY)
+    configure_file(\"${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc.in\"
+                   \"${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc\" @ONLY)
   ")
-  install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${package}.pc DESTINATION ${BRIVEL_PC_DIR})
-endforeach()
+  install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc DESTINATION ${BRIVEL_PC_DIR})
+endfunction()
+brivel_pkg_config(brivel)
+brivel_pkg_config(brivel-static)
+brivel_pkg_config(brivel-testing)
 
 # ---- quellor, its man page, the SDL module ----
 if(TARGET quellor)

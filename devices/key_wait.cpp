@@ -4,7 +4,7 @@
 
 #include "devices/mouse.h"
 #include "frame/console_platform.h"
-#include "frame/program_frame.h"
+#include "frame/program_end.h"
 
 namespace brivel {
 
@@ -161,7 +161,12 @@ std::int16_t clickResult(std::int16_t button, std::int16_t event) {
 
 }  // namespace
 
-void discardKeys() { flushKeys(); }
+void discardKeys() {
+  // On a device whose input is a script, waiting bytes are the script itself, not keys
+  // typed ahead: dropping them would swallow the program's input.
+  if (!consoleKeysAreTypedAhead()) return;
+  while (consoleKeyWaiting() != 0) consoleGetKey();
+}
 
 std::int16_t keyPressed() { return consoleKeyWaiting() != 0 ? 1 : 0; }
 

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "frame/console_platform.h"
-#include "frame/program_frame.h"
+#include "frame/program_end.h"
 
 namespace brivel {
 

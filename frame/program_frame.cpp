@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "devices/key_wait.h"
 #include "devices/mouse.h"
 #include "frame/console_platform.h"
 #include "graphics/bgi.h"
@@ -75,12 +76,7 @@ void startProgram() {
   flushKeys();
 }
 
-void flushKeys() {
-  // On a device whose input is a script, waiting bytes are the script itself, not keys
-  // typed ahead: dropping them would swallow the program's input.
-  if (!consoleKeysAreTypedAhead()) return;
-  while (consoleKeyWaiting() != 0) consoleGetKey();
-}
+void flushKeys() { discardKeys(); }
 
 void cleanUpForExit(std::int16_t code) {
   speakerOff();

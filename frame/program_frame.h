@@ -1,8 +1,10 @@
 // Program start and finish: what every program on the library starts and ends with.
-// finishProgram and quitProgram never return.
+// finishProgram and quitProgram (frame/program_end.h) never return.
 #pragma once
 
 #include <cstdint>
+
+#include "frame/program_end.h"
 
 namespace brivel {
 
@@ -11,14 +13,6 @@ extern std::int16_t mouseAtStart;
 
 // The first call of a program: detects the mouse and discards keys typed ahead.
 void startProgram();
-// Ends the program in order: clean-up, "Press any key...", a beep, a key; status 0.
-[[noreturn]] void finishProgram();
-// Ends the program in order: clean-up, "Press any key...", a beep, a key; status code.
-[[noreturn]] void finishProgram(std::int16_t code);
-// Ends the program at once, after the clean-up, with exit status 0.
-[[noreturn]] void quitProgram();
-// Ends the program at once, after the clean-up, with the given exit status.
-[[noreturn]] void quitProgram(std::int16_t code);
 // Drops every key waiting; a second name of discardKeys (prefer discardKeys).
 void flushKeys();
 // The clean-up of both ends: speaker off, mouse released (code >= 0), keys dropped. The

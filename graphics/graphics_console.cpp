@@ -9,7 +9,7 @@
 
 #include "devices/key_wait.h"
 #include "frame/cp437.h"
-#include "frame/program_frame.h"
+#include "frame/program_end.h"
 #include "graphics/graphics_screen.h"
 
 namespace brivel {

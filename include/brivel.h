@@ -12,6 +12,7 @@
 #include "frame/cp437.h"
 #include "frame/key_codes.h"
 #include "frame/long_double_output.h"
+#include "frame/program_end.h"
 #include "frame/program_frame.h"
 
 // String, its utilities, and the conversions between texts and numbers.

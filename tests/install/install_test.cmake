@@ -1,12 +1,16 @@
-# Installs the build into a fresh prefix, then builds the outside program against what was
-# installed, once through find_package(brivel) and once through pkg-config, and runs both
-# with a script on a pipe (the stream device). Also runs the installed quellor the same way.
+# Installs the build into a fresh prefix, then builds the outside programs against what was
+# installed, through find_package(brivel) and through pkg-config, each with the shared and
+# with the static library: greeting runs with a script on a pipe (the stream device); tone
+# plays into SDL's disk audio driver, which must record the tone, through the SDL module of
+# the installation (not the build tree's), or through the one BRIVEL_SDL_MODULE names when
+# that is set. Also runs the installed quellor on a pipe.
 #
 # -DBUILD_DIR=<build tree to install>  -DWORK_DIR=<scratch folder, emptied first>
 # -DPROGRAM_DIR=<outside program's sources>  -DCXX=<C++ compiler>  -DGENERATOR=<generator>
 # -DLIBDIR=<CMAKE_INSTALL_LIBDIR>  -DINCLUDEDIR=... -DBINDIR=... -DMANDIR=...
 # -DEXTRA_FLAGS=<compile and link flags the build used, e.g. sanitizers>  -DPKG_CONFIG=<tool>
 # -DWITH_QUELLOR=ON|OFF  -DREADME=<README.md, whose "Testing a program" example is built>
+# -DREADELF=<readelf, optional>
 
 set(prefix "${WORK_DIR}/prefix")
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -47,10 +51,14 @@ set(expected_files
   "${INCLUDEDIR}/brivel/brivel.h"
   "${INCLUDEDIR}/brivel/text/string.h"
   "${LIBDIR}/libbrivel.a"
+  "${LIBDIR}/libbrivel.so"
+  "${LIBDIR}/libbrivel.so.1"
+  "${LIBDIR}/brivel/libbrivel_sdl.so"
   "${LIBDIR}/cmake/brivel/brivelConfig.cmake"
   "${LIBDIR}/cmake/brivel/brivelConfigVersion.cmake"
   "${LIBDIR}/cmake/brivel/brivelTargets.cmake"
   "${LIBDIR}/pkgconfig/brivel.pc"
+  "${LIBDIR}/pkgconfig/brivel-static.pc"
   "${LIBDIR}/libbrivel_testing.a"
   "${INCLUDEDIR}/brivel/testing.h"
   "${LIBDIR}/pkgconfig/brivel-testing.pc"
@@ -63,6 +71,12 @@ foreach(file ${expected_files})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
 endforeach()
+if(READELF)
+  execute_process(COMMAND "${READELF}" -d "${prefix}/${LIBDIR}/libbrivel.so" OUTPUT_VARIABLE dynamic)
+  if(NOT dynamic MATCHES "Library soname: \\[libbrivel\\.so\\.1\\]")
+    message(FATAL_ERROR "libbrivel.so does not name itself libbrivel.so.1:\n${dynamic}")
+  endif()
+endif()
 file(GLOB_RECURSE detail_headers "${prefix}/${INCLUDEDIR}/*_detail.h")
 if(detail_headers)
   message(FATAL_ERROR "headers for tests only were installed: ${detail_headers}")
@@ -78,6 +92,26 @@ set(greeting_output
   "1 x 7 = 7\n2 x 7 = 14\n3 x 7 = 21\n"
   "Press any key\\.\\.\\.")
 
+# Runs the tone program with SDL's disk audio driver recording into a file of its own and
+# no module named by the environment: the module that played must be the installed one,
+# and the recording must hold the 440 Hz tone.
+function(check_tone program)
+  set(recording "${program}.raw")
+  file(REMOVE "${recording}")
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -E env --unset=BRIVEL_SDL_MODULE SDL_AUDIODRIVER=disk
+            "SDL_DISKAUDIOFILE=${recording}" "${program}"
+    INPUT_FILE /dev/null RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT err MATCHES "module ${prefix}/${LIBDIR}/brivel/libbrivel_sdl\\.so\n")
+    message(FATAL_ERROR "${program} (${rc}) did not play through the installed SDL module "
+                        "${prefix}/${LIBDIR}/brivel/libbrivel_sdl.so:\n${out}\n${err}")
+  endif()
+  execute_process(COMMAND "${program}" measure "${recording}" OUTPUT_VARIABLE measured)
+  if(NOT measured MATCHES "^tone 4(3[5-9]|4[0-5]) Hz")
+    message(FATAL_ERROR "${recording} does not hold the 440 Hz tone: ${measured}")
+  endif()
+endfunction()
+
 # ---- An outside CMake project: find_package(brivel) ----
 set(flags_string "${EXTRA_FLAGS}")
 run("configuring the outside program" "${CMAKE_COMMAND}" -S "${PROGRAM_DIR}"
@@ -85,24 +119,59 @@ run("configuring the outside program" "${CMAKE_COMMAND}" -S "${PROGRAM_DIR}"
     "-DCMAKE_PREFIX_PATH=${prefix}" "-DCMAKE_CXX_FLAGS=${flags_string}"
     "-DCMAKE_EXE_LINKER_FLAGS=${flags_string}" -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON)
 run("building the outside program" "${CMAKE_COMMAND}" --build "${WORK_DIR}/with-cmake")
-run_on_pipe("${WORK_DIR}/with-cmake/greeting" "${greeting_script}" ${greeting_output})
+foreach(linked "" _static)
+  run_on_pipe("${WORK_DIR}/with-cmake/greeting${linked}" "${greeting_script}" ${greeting_output})
+  check_tone("${WORK_DIR}/with-cmake/tone${linked}")
+endforeach()
 
-# ---- The same program built by hand with pkg-config ----
-execute_process(
-  COMMAND "${CMAKE_COMMAND}" -E env "PKG_CONFIG_PATH=${prefix}/${LIBDIR}/pkgconfig"
-          "${PKG_CONFIG}" --cflags --libs brivel
-  RESULT_VARIABLE rc OUTPUT_VARIABLE pc_flags ERROR_VARIABLE err
-  OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "pkg-config brivel failed: ${err}")
+# ---- The same programs built by hand with pkg-config: brivel (shared), brivel-static ----
+foreach(package brivel brivel-static)
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -E env "PKG_CONFIG_PATH=${prefix}/${LIBDIR}/pkgconfig"
+            "${PKG_CONFIG}" --cflags --libs ${package}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE pc_flags ERROR_VARIABLE err
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "pkg-config ${package} failed: ${err}")
+  endif()
+  if(NOT pc_flags MATCHES "-I${prefix}/${INCLUDEDIR}/brivel")
+    message(FATAL_ERROR "pkg-config's include folder is not the installed one: ${pc_flags}")
+  endif()
+  separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
+  # The prefix is not one the dynamic loader searches: the program names it.
+  set(run_path "-Wl,-rpath,${prefix}/${LIBDIR}")
+  foreach(program greeting tone)
+    set(binary "${WORK_DIR}/${program}-${package}")
+    run("compiling ${program} with the flags of ${package}.pc" "${CXX}" -std=c++17 ${extra_flags}
+        "${PROGRAM_DIR}/${program}.cpp" ${pc_flags} ${run_path} -o "${binary}")
+  endforeach()
+  run_on_pipe("${WORK_DIR}/greeting-${package}" "${greeting_script}" ${greeting_output})
+  check_tone("${WORK_DIR}/tone-${package}")
+endforeach()
+# BRIVEL_SDL_MODULE overrides every place the module is looked for.
+file(COPY "${prefix}/${LIBDIR}/brivel/libbrivel_sdl.so" DESTINATION "${WORK_DIR}/override")
+foreach(binary with-cmake/tone with-cmake/tone_static)
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -E env "BRIVEL_SDL_MODULE=${WORK_DIR}/override/libbrivel_sdl.so"
+            SDL_AUDIODRIVER=dummy "${WORK_DIR}/${binary}"
+    INPUT_FILE /dev/null RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT err MATCHES "module ${WORK_DIR}/override/libbrivel_sdl\\.so\n")
+    message(FATAL_ERROR "${binary} (${rc}) did not load the module BRIVEL_SDL_MODULE names:\n"
+                        "${out}\n${err}")
+  endif()
+endforeach()
+
+# The static links hold the library; the shared ones load it.
+if(READELF)
+  foreach(binary with-cmake/tone_static tone-brivel-static with-cmake/tone tone-brivel)
+    execute_process(COMMAND "${READELF}" -d "${WORK_DIR}/${binary}" OUTPUT_VARIABLE dynamic)
+    string(FIND "${dynamic}" "[libbrivel.so.1]" needed)
+    if((binary MATCHES "static" AND needed GREATER -1) OR
+       (NOT binary MATCHES "static" AND needed EQUAL -1))
+      message(FATAL_ERROR "${binary} is not linked as its name says:\n${dynamic}")
+    endif()
+  endforeach()
 endif()
-if(NOT pc_flags MATCHES "-I${prefix}/${INCLUDEDIR}/brivel")
-  message(FATAL_ERROR "pkg-config's include folder is not the installed one: ${pc_flags}")
-endif()
-separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
-run("compiling with pkg-config's flags" "${CXX}" -std=c++17 ${extra_flags}
-    "${PROGRAM_DIR}/greeting.cpp" ${pc_flags} -o "${WORK_DIR}/greeting-pkg-config")
-run_on_pipe("${WORK_DIR}/greeting-pkg-config" "${greeting_script}" ${greeting_output})
 
 # ---- The test kit: README's "Testing a program", exactly as printed there ----
 # The first block of the given language in the README's section of that title.

@@ -1,0 +1,53 @@
+# Runs the floor check on a copy of the library's sources with one change planted in it,
+# for each case of the table below, and checks that it passes or fails as the case says,
+# with the fault named.
+# -DSOURCE_DIR=<source root>  -DCHECK=<cmake/check_layers.cmake>  -DWORK_DIR=<scratch folder>
+
+include("${SOURCE_DIR}/cmake/BrivelLayers.cmake")
+file(REMOVE_RECURSE "${WORK_DIR}")
+foreach(folder ${BRIVEL_LAYER_FOLDERS})
+  file(COPY "${SOURCE_DIR}/${folder}" DESTINATION "${WORK_DIR}")
+endforeach()
+
+# Each case: the file planted, its content, and the fault expected ("" when it must pass).
+set(cases
+  "numeric/planted.cpp|#include \"text/string.h\"|numeric/planted.cpp -> text/string.h runs up from numeric to text"
+  "frame/sound.cpp|#include \"devices/mouse.h\"|frame/sound.cpp -> devices/mouse.h runs up from platform to devices"
+  "sysinfo/planted.cpp|#include \"frame/program_end.h\"|sysinfo/planted.cpp -> frame/program_end.h runs up"
+  "text/planted.h|  #  include \"frame/console_platform.h\"|text/planted.h -> frame/console_platform.h runs up"
+  "frame/planted.cpp|// a file of frame/ that no floor claims|frame/planted.cpp lies on no floor"
+  "devices/mouse.cpp|// the program's end no longer called|exception \"devices/mouse.cpp -> frame/program_end.h\" is not used"
+  "input/planted.cpp|#include \"devices/key_wait.h\"|"
+  "frame/program_frame.cpp|#include \"graphics/bgi.h\"|")
+
+foreach(case ${cases})
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 planted)
+  list(GET fields 1 content)
+  list(LENGTH fields field_count)
+  set(expected "")
+  if(field_count GREATER 2)
+    list(GET fields 2 expected)
+  endif()
+  set(original "${WORK_DIR}/${planted}.original")
+  if(EXISTS "${WORK_DIR}/${planted}")
+    file(RENAME "${WORK_DIR}/${planted}" "${original}")
+  endif()
+  file(WRITE "${WORK_DIR}/${planted}" "${content}\n")
+  execute_process(COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${WORK_DIR}" -P "${CHECK}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  file(REMOVE "${WORK_DIR}/${planted}")
+  if(EXISTS "${original}")
+    file(RENAME "${original}" "${WORK_DIR}/${planted}")
+  endif()
+  string(REGEX REPLACE "[ \n]+" " " said "${out}${err}")
+  if(expected STREQUAL "" AND NOT rc EQUAL 0)
+    message(FATAL_ERROR "${planted} with \"${content}\" should pass the check:\n${out}${err}")
+  elseif(NOT expected STREQUAL "")
+    string(FIND "${said}" "${expected}" at)
+    if(rc EQUAL 0 OR at EQUAL -1)
+      message(FATAL_ERROR "${planted} with \"${content}\" should fail with \"${expected}\":\n"
+                          "${out}${err}")
+    endif()
+  endif()
+endforeach()
