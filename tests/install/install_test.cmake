@@ -235,7 +235,8 @@ run("compiling greeting.cpp for the test with pkg-config's flags" "${CXX}" -std=
     -o "${kit_dir}/greeting_program.o")
 run("linking README's test example with pkg-config's flags" "${CXX}" -std=c++17 ${extra_flags}
     "${kit_dir}/greeting_test.cpp" "${kit_dir}/greeting_program.o" ${pc_brivel-testing}
-    -lgtest_main -lgtest -pthread -o "${kit_dir}/greeting_test-pkg-config")
+    -lgtest_main -lgtest -pthread "-Wl,-rpath,${prefix}/${LIBDIR}"
+    -o "${kit_dir}/greeting_test-pkg-config")
 run_greeting_test("${kit_dir}/greeting_test-pkg-config")
 
 # The kit's header compiles on its own, with nothing but the installed include folder, and

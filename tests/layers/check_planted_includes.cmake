@@ -3,6 +3,7 @@
 # with the fault named.
 # -DSOURCE_DIR=<source root>  -DCHECK=<cmake/check_layers.cmake>  -DWORK_DIR=<scratch folder>
 
+cmake_minimum_required(VERSION 3.18)
 include("${SOURCE_DIR}/cmake/BrivelLayers.cmake")
 file(REMOVE_RECURSE "${WORK_DIR}")
 foreach(folder ${BRIVEL_LAYER_FOLDERS})
