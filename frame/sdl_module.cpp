@@ -54,6 +54,9 @@ const BrivelSdlApi* loadFrom(const char* path) {
 // An installed program takes the module installed with it before the build tree's, which
 // the installed library still names and which may be older or newer than the installation.
 const BrivelSdlApi* loadModule() {
+#ifdef BRIVEL_WITHOUT_SDL
+  return nullptr;  // built without the module: nothing to look for
+#endif
   const std::string beside = besideProgram();
   const char* candidates[] = {std::getenv("BRIVEL_SDL_MODULE"), beside.c_str(), BRIVEL_SDL_MODULE_BUILD_PATH,
                               BRIVEL_SDL_MODULE_INSTALL_PATH};

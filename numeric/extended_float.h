@@ -96,3 +96,19 @@ constexpr bool signbit(ExtendedFloat x) { return x.negative(); }
 }  // namespace brivel
 
 #include "numeric/extended_float_impl.h"
+
+#include <cfloat>
+
+namespace brivel {
+
+// The type of the library's extended-precision steps: the x87's own long double where the
+// CPU has it (x86, the faster of the two), ExtendedFloat everywhere else (aarch64's long
+// double is 128 bits wide, Apple's is a double) or when the build asks for it with
+// BRIVEL_SOFTWARE_EXTENDED. Both give the same bits for every operation.
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && !defined(BRIVEL_SOFTWARE_EXTENDED)
+using Extended = long double;
+#else
+using Extended = ExtendedFloat;
+#endif
+
+}  // namespace brivel
