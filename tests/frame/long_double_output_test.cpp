@@ -44,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{179751029946974208.0L, "1.79751e+17"}, FormCase{8987551.0L, "8987551"},
         FormCase{898755.125L, "898755.125"},
         // The choice of notation is made on the exact exponent, before rounding.
-        FormCase{0.0001L, "0.0001"}, FormCase{0.00001L, "1e-05"},
+        // 0.0001L lies just above 10^-4 in the x87's format but just below it in IEEE
+        // quadruple precision (aarch64's long double), which has 113 bits to come closer.
+        FormCase{0.0001L, LDBL_MANT_DIG == 113 ? "1e-04" : "0.0001"}, FormCase{0.00001L, "1e-05"},
         FormCase{0.000099999999L, "1e-04"}, FormCase{9999999.5L, "9999999.5"},
         FormCase{9999999.9999996L, "10000000"}, FormCase{99999995.0L, "1e+08"},
         FormCase{1234567.0L, "1234567"}, FormCase{0.5L, "0.5"}, FormCase{1.0L, "1"},
