@@ -95,7 +95,27 @@ constexpr ExtendedFloat rounded(bool negative, int exponent, U128 value) {
   return rounded(negative, exponent, static_cast<std::uint64_t>(value >> 64), static_cast<std::uint64_t>(value));
 }
 
-constexpr ExtendedFloat product(ExtendedFloat a, ExtendedFloat b) {
+// A normal value (integer bit set, exponent field 1 .. 0x7ffe): the common case, which the
+// operations below take on a short path.
+constexpr bool isNormal(ExtendedFloat x) {
+  return static_cast<unsigned>(x.biasedExponent() - 1) < ExtendedFloat::MAX_BIASED_EXPONENT - 1 &&
+         (x.significand() & ExtendedFloat::INTEGER_BIT) != 0;
+}
+
+// rounded() for a result far from the range's edges, where neither a subnormal nor an
+// overflow can come out; the rest goes to rounded().
+[[gnu::always_inline]] constexpr ExtendedFloat roundedNormal(bool negative, int exponent, std::uint64_t high, std::uint64_t low) {
+  if (exponent < 1 || exponent >= ExtendedFloat::MAX_BIASED_EXPONENT - 1) return rounded(negative, exponent, high, low);
+  if (low > HALF || (low == HALF && (high & 1) != 0)) {
+    if (++high == 0) {
+      high = ExtendedFloat::INTEGER_BIT;
+      ++exponent;
+    }
+  }
+  return ExtendedFloat::fromBits(static_cast<std::uint16_t>(signField(negative) | exponent), high);
+}
+
+constexpr ExtendedFloat generalProduct(ExtendedFloat a, ExtendedFloat b) {
   const bool negative = a.negative() != b.negative();
   if (a.isNaN() || b.isNaN()) return propagatedNaN(a, b);
   if (a.isInf() || b.isInf()) return a.isZero() || b.isZero() ? defaultNaN() : infinity(negative);
@@ -108,6 +128,18 @@ constexpr ExtendedFloat product(ExtendedFloat a, ExtendedFloat b) {
     --exponent;
   }
   return rounded(negative, exponent, p);
+}
+
+[[gnu::always_inline]] constexpr ExtendedFloat product(ExtendedFloat a, ExtendedFloat b) {
+  if (!isNormal(a) || !isNormal(b)) return generalProduct(a, b);
+  U128 p = U128{a.significand()} * b.significand();
+  int exponent = a.biasedExponent() + b.biasedExponent() - ExtendedFloat::BIAS + 1;
+  if ((p >> 127) == 0) {
+    p <<= 1;
+    --exponent;
+  }
+  return roundedNormal(a.negative() != b.negative(), exponent, static_cast<std::uint64_t>(p >> 64),
+                       static_cast<std::uint64_t>(p));
 }
 
 constexpr ExtendedFloat quotient(ExtendedFloat a, ExtendedFloat b) {
@@ -138,14 +170,8 @@ constexpr bool largerMagnitude(const Unpacked& a, const Unpacked& b) {
   return a.exponent != b.exponent ? a.exponent > b.exponent : a.significand > b.significand;
 }
 
-constexpr ExtendedFloat sum(ExtendedFloat a, ExtendedFloat b) {
-  if (a.isNaN() || b.isNaN()) return propagatedNaN(a, b);
-  if (a.isInf()) return b.isInf() && a.negative() != b.negative() ? defaultNaN() : a;
-  if (b.isInf()) return b;
-  if (a.isZero() && b.isZero()) return zero(a.negative() && b.negative());
-  if (a.isZero()) return b;
-  if (b.isZero()) return a;
-  Unpacked x = unpack(a), y = unpack(b);
+// The sum of two finite non-zero values.
+[[gnu::always_inline]] constexpr ExtendedFloat sumOfUnpacked(Unpacked x, Unpacked y) {
   if (largerMagnitude(y, x)) {
     const Unpacked t = x;
     x = y;
@@ -154,20 +180,41 @@ constexpr ExtendedFloat sum(ExtendedFloat a, ExtendedFloat b) {
   const U128 larger = U128{x.significand} << 64;
   const U128 smaller = shiftedRightSticky(U128{y.significand} << 64, x.exponent - y.exponent);
   if (x.negative == y.negative) {
-    const U128 total = larger + smaller;
-    if (total >= larger) return rounded(x.negative, x.exponent, total);
-    // Carried out of 128 bits: one place more, the carry as the new top bit.
-    return rounded(x.negative, x.exponent + 1, (total >> 1) | (total & 1) | (U128{1} << 127));
+    U128 total = larger + smaller;
+    int exponent = x.exponent;
+    if (total < larger) {  // carried out of 128 bits: one place more, the carry as the new top bit
+      total = (total >> 1) | (total & 1) | (U128{1} << 127);
+      ++exponent;
+    }
+    return roundedNormal(x.negative, exponent, static_cast<std::uint64_t>(total >> 64), static_cast<std::uint64_t>(total));
   }
   U128 difference = larger - smaller;
   if (difference == 0) return zero(false);  // x - x is +0 when rounding to nearest
   const int shift = leadingZeros(difference);
-  return rounded(x.negative, x.exponent - shift, difference << shift);
+  difference <<= shift;
+  return roundedNormal(x.negative, x.exponent - shift, static_cast<std::uint64_t>(difference >> 64),
+                       static_cast<std::uint64_t>(difference));
+}
+
+constexpr ExtendedFloat generalSum(ExtendedFloat a, ExtendedFloat b) {
+  if (a.isNaN() || b.isNaN()) return propagatedNaN(a, b);
+  if (a.isInf()) return b.isInf() && a.negative() != b.negative() ? defaultNaN() : a;
+  if (b.isInf()) return b;
+  if (a.isZero() && b.isZero()) return zero(a.negative() && b.negative());
+  if (a.isZero()) return b;
+  if (b.isZero()) return a;
+  return sumOfUnpacked(unpack(a), unpack(b));
+}
+
+[[gnu::always_inline]] constexpr ExtendedFloat sum(ExtendedFloat a, ExtendedFloat b) {
+  if (!isNormal(a) || !isNormal(b)) return generalSum(a, b);
+  return sumOfUnpacked({a.negative(), a.biasedExponent(), a.significand()},
+                       {b.negative(), b.biasedExponent(), b.significand()});
 }
 
 // The value rounded to an IEEE binary format of this precision (hidden bit included) and
 // exponent width, as that format's bits.
-constexpr std::uint64_t narrowedBits(ExtendedFloat x, int precision, int exponentBits) {
+constexpr std::uint64_t generalNarrowedBits(ExtendedFloat x, int precision, int exponentBits) {
   const int fractionBits = precision - 1;
   const int bias = (1 << (exponentBits - 1)) - 1;
   const std::uint64_t maxField = (std::uint64_t{1} << exponentBits) - 1;
@@ -194,6 +241,29 @@ constexpr std::uint64_t narrowedBits(ExtendedFloat x, int precision, int exponen
   }
   if (static_cast<std::uint64_t>(exponent) >= maxField) return infinityBits;
   return sign | static_cast<std::uint64_t>(exponent) << fractionBits | (kept & fractionMask);
+}
+
+// generalNarrowedBits with a short path for a normal value whose result is normal too, or
+// one that rounds up to infinity.
+[[gnu::always_inline]] constexpr std::uint64_t narrowedBits(ExtendedFloat x, int precision, int exponentBits) {
+  if (isNormal(x)) {
+    const int fractionBits = precision - 1;
+    const int bias = (1 << (exponentBits - 1)) - 1;
+    const int maxField = (1 << exponentBits) - 1;
+    const int exponent = x.biasedExponent() - ExtendedFloat::BIAS + bias;
+    if (exponent >= 1 && exponent < maxField) {
+      const int shift = 64 - precision;
+      std::uint64_t kept = x.significand() >> shift;
+      const std::uint64_t rest = x.significand() & ((std::uint64_t{1} << shift) - 1);
+      const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+      if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
+      // kept has its top bit at 2^fractionBits, or 2^precision after a carry: adding it
+      // unmasked moves the exponent up by one, to infinity's field at the top.
+      const std::uint64_t sign = x.negative() ? std::uint64_t{1} << (fractionBits + exponentBits) : 0;
+      return sign | ((static_cast<std::uint64_t>(exponent - 1) << fractionBits) + kept);
+    }
+  }
+  return generalNarrowedBits(x, precision, exponentBits);
 }
 
 // -1, 0 or 1 for ordered values; 2 when either is a NaN.

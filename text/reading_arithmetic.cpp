@@ -36,16 +36,25 @@ constexpr double kFloatOverflow = 0x1.ffffffp127;
 // Exact powers as they are; their reciprocals by one correctly rounded division; all others
 // from ExtendedFloat's correctly rounded table (the same bits as the x87's strtold, which
 // the differential test checks for every exponent).
-Extended powerOfTen(int exponent) {
-  if (exponent >= 0 && exponent <= kLastExact) return Extended(kExactPowers[exponent]);
-  if (exponent < 0 && exponent >= -kLastExact) return Extended(1.0) / Extended(kExactPowers[-exponent]);
-  return asExtended<Extended>(ExtendedFloat::powerOfTen(exponent));
+template <class E>
+E powerOfTen(int exponent) {
+  if (exponent >= 0 && exponent <= kLastExact) return E(kExactPowers[exponent]);
+  if (exponent < 0 && exponent >= -kLastExact) return E(1.0) / E(kExactPowers[-exponent]);
+  return asExtended<E>(ExtendedFloat::powerOfTen(exponent));
 }
 
+template <class E>
 double applyExponent(double value, int exponent) {
   if (value == 0.0 || std::isinf(value) || exponent == 0) return value;
-  return static_cast<double>(Extended(value) * powerOfTen(exponent));
+  return static_cast<double>(E(value) * powerOfTen<E>(exponent));
 }
+
+template ExtendedFloat powerOfTen<ExtendedFloat>(int);
+template double applyExponent<ExtendedFloat>(double, int);
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+template long double powerOfTen<long double>(int);
+template double applyExponent<long double>(double, int);
+#endif
 
 float roundToFloat(Extended value) {
   using std::fabs;

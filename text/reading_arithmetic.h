@@ -30,20 +30,25 @@ constexpr std::int16_t EXPONENT_LIMIT = 32767;
 
 // value x 10 + digit. Below 2^49 every step is exact in double arithmetic too, and
 // gives the same double without the detour through the extended format.
-inline double appendWholeDigit(double value, int digit) {
+// Each step takes the extended type as a parameter, Extended unless a caller names the
+// other (the benchmark and the tests compare the two).
+template <class E = Extended>
+double appendWholeDigit(double value, int digit) {
   if (value < 0x1p49) return value * 10.0 + digit;
-  return static_cast<double>(Extended(value) * Extended(10.0) + Extended(digit));
+  return static_cast<double>(E(value) * E(10.0) + E(digit));
 }
 
 // value + digit x place. A zero digit leaves a non-zero value as it is.
-inline double addFractionDigit(double value, int digit, double place) {
+template <class E = Extended>
+double addFractionDigit(double value, int digit, double place) {
   if (digit == 0 && value != 0.0) return value;
-  return static_cast<double>(Extended(value) + Extended(digit) * Extended(place));
+  return static_cast<double>(E(value) + E(digit) * E(place));
 }
 
 // place x 0.1, the place value of the next fraction digit.
+template <class E = Extended>
 constexpr double nextPlace(double place) {
-  return static_cast<double>(Extended(place) * Extended(TENTH));
+  return static_cast<double>(E(place) * E(TENTH));
 }
 
 // The place values 0.1, nextPlace(0.1), ... are the same for every text: computed once,
@@ -70,9 +75,11 @@ inline std::int16_t appendExponentDigit(std::int16_t exponent, int digit) {
 
 // 10^exponent correctly rounded to the extended format: 0 below 10^-4951, infinity
 // above 10^4932.
-Extended powerOfTen(int exponent);
+template <class E = Extended>
+E powerOfTen(int exponent);
 
 // value x 10^exponent, formed in the extended format and stored as a double.
+template <class E = Extended>
 double applyExponent(double value, int exponent);
 
 // The value rounded to the nearest float, with overflow to infinity as the IEEE
