@@ -16,7 +16,7 @@
 namespace brivel {
 namespace {
 
-// The fixed part of every case: the same edges each run, then the random operands.
+// Random operands for each operation; the seed is fixed, so every run checks the same ones.
 constexpr int kRandomOperands = 1 << 20;
 
 TEST(ExtendedFloat, KnownValues) {
