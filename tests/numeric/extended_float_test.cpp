@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -30,6 +31,55 @@ TEST(ExtendedFloat, KnownValues) {
   EXPECT_TRUE(ExtendedFloat::powerOfTen(-4952).isZero());
   EXPECT_EQ(static_cast<std::uint64_t>(ExtendedFloat(12345.75)), 12345u);
   EXPECT_EQ(static_cast<double>(ExtendedFloat(0.1) * ExtendedFloat(3)), 0.30000000000000004);
+}
+
+// The edges, with the x87's answers, checked on every CPU (the differential test below
+// covers them only where the x87 is).
+struct EdgeCase {
+  const char* what;
+  ExtendedFloat result;
+  std::uint16_t signExponent;
+  std::uint64_t significand;
+};
+
+TEST(ExtendedFloat, EdgesGiveTheX87Bits) {
+  const ExtendedFloat largest = ExtendedFloat::fromBits(0x7ffe, ~std::uint64_t{0});
+  const ExtendedFloat smallestNormal = ExtendedFloat::fromBits(0x0001, ExtendedFloat::INTEGER_BIT);
+  const ExtendedFloat smallest = ExtendedFloat::fromBits(0x0000, 1);
+  const ExtendedFloat infinity = ExtendedFloat::fromBits(0x7fff, ExtendedFloat::INTEGER_BIT);
+  const ExtendedFloat two(2.0), half(0.5), zero(0.0);
+  const EdgeCase cases[] = {
+      {"largest x 2 overflows", largest * two, 0x7fff, 0x8000000000000000u},
+      {"largest + half its last place ties up to infinity", largest + ExtendedFloat::fromBits(0x7fbe, 0x8000000000000000u),
+       0x7fff, 0x8000000000000000u},
+      {"smallest normal / 2 is subnormal", smallestNormal / two, 0x0000, 0x4000000000000000u},
+      {"smallest subnormal x 0.5 ties to even: 0", smallest * half, 0x0000, 0},
+      {"3 x smallest x 0.5 ties to even: 2", ExtendedFloat::fromBits(0, 3) * half, 0x0000, 2},
+      {"subnormals add exactly", smallest + smallest, 0x0000, 2},
+      {"0 x infinity is the default NaN", zero * infinity, 0xffff, 0xc000000000000000u},
+      {"infinity - infinity is the default NaN", infinity - infinity, 0xffff, 0xc000000000000000u},
+      {"0 / 0 is the default NaN", zero / zero, 0xffff, 0xc000000000000000u},
+      {"1 / 0 is infinity", ExtendedFloat(1.0) / zero, 0x7fff, 0x8000000000000000u},
+      {"-1 / infinity is -0", ExtendedFloat(-1.0) / infinity, 0x8000, 0},
+      {"x - x is +0", two - two, 0x0000, 0},
+      {"-0 + -0 is -0", -zero + -zero, 0x8000, 0},
+      {"1 + 2^-64 ties to even: 1", ExtendedFloat(1.0) + ExtendedFloat(0x1p-64), 0x3fff, 0x8000000000000000u},
+      {"1 + 3 x 2^-64 ties to even: up", ExtendedFloat(1.0) + ExtendedFloat(0x3p-64), 0x3fff, 0x8000000000000002u},
+      {"a signalling NaN comes back quiet", ExtendedFloat::fromBits(0x7fff, 0x8000000000000001u) * two, 0x7fff,
+       0xc000000000000001u},
+  };
+  for (const EdgeCase& c : cases) {
+    EXPECT_EQ(c.result.signExponent(), c.signExponent) << c.what;
+    EXPECT_EQ(c.result.significand(), c.significand) << c.what;
+  }
+  EXPECT_EQ(static_cast<double>(smallestNormal), 0.0);
+  EXPECT_EQ(static_cast<double>(ExtendedFloat(0x1p-1074) * half), 0.0);        // a tie: to even
+  EXPECT_EQ(static_cast<double>(ExtendedFloat(0x3p-1075)), 0x1p-1073);        // a tie: to even
+  EXPECT_EQ(static_cast<float>(ExtendedFloat(0x1.ffffffp127)), HUGE_VALF);    // halfway to 2^128
+  EXPECT_EQ(static_cast<float>(ExtendedFloat(0x1.fffffefffffffp127)), FLT_MAX);
+  EXPECT_TRUE(ExtendedFloat(0.0) == -ExtendedFloat(0.0));
+  EXPECT_FALSE(zero / zero == zero / zero);
+  EXPECT_TRUE(-infinity < smallest && smallest < smallestNormal && smallestNormal <= largest);
 }
 
 #if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
