@@ -357,6 +357,21 @@ TEST(ExtendedFloatAgainstX87, ReadingSteps) {
   }
 }
 
+// The calculator's energy, mass x c x c stored as a float, over floats of every size.
+TEST(ExtendedFloatAgainstX87, EnergySteps) {
+  Differences differences("energy (m x c x c to float)");
+  OperandSource source;
+  const float c = 299792458.0f;
+  for (int i = 0; i < kRandomOperands / 4; ++i) {
+    const float mass = source.anyFloat();
+    const float soft = static_cast<float>(ExtendedFloat(mass) * ExtendedFloat(c) * ExtendedFloat(c));
+    const float hard = static_cast<float>(opaque(mass) * static_cast<long double>(c) * static_cast<long double>(c));
+    if (!differences.same(bitsOf(soft) == bitsOf(hard), [&] { return std::to_string(bitsOf(mass)); }) &&
+        differences.failures() > 5)
+      return;
+  }
+}
+
 #else
 
 TEST(ExtendedFloatAgainstX87, NeedsTheX87) { GTEST_SKIP() << "long double is not the x87 format here"; }
