@@ -114,7 +114,7 @@ double stringToDouble(String s) {
   return reader.read();
 }
 
-double stringToDoubleInSoftware(const String& s) {
+double stringToDoubleInSoftware(String s) {
   RealReader<ExtendedFloat> reader{s.chars(), static_cast<int>(std::strlen(s.chars()))};
   return reader.read();
 }

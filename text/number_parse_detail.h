@@ -6,7 +6,8 @@
 
 namespace brivel {
 
-// stringToDouble(s), every extended-precision step done by ExtendedFloat.
-double stringToDoubleInSoftware(const String& s);
+// stringToDouble(s), every extended-precision step done by ExtendedFloat. It takes its
+// String the way stringToDouble does (by value), so that the two compare like for like.
+double stringToDoubleInSoftware(String s);
 
 }  // namespace brivel
