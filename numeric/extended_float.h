@@ -50,8 +50,8 @@ class ExtendedFloat {
   constexpr ExtendedFloat operator-() const { return fromBits(signExponent_ ^ 0x8000, significand_); }
   constexpr ExtendedFloat magnitude() const { return fromBits(signExponent_ & 0x7fff, significand_); }
 
-  constexpr explicit operator double() const { return toDouble(); }
-  constexpr explicit operator float() const { return toFloat(); }
+  [[gnu::always_inline]] constexpr explicit operator double() const { return toDouble(); }
+  [[gnu::always_inline]] constexpr explicit operator float() const { return toFloat(); }
   // Truncated toward zero; for values in [0, 2^64) only.
   constexpr explicit operator std::uint64_t() const;
 

@@ -281,7 +281,7 @@ constexpr int ordering(ExtendedFloat a, ExtendedFloat b) {
 
 }  // namespace extended_detail
 
-constexpr ExtendedFloat ExtendedFloat::fromDouble(double value) {
+[[gnu::always_inline]] constexpr ExtendedFloat ExtendedFloat::fromDouble(double value) {
   const auto bits = __builtin_bit_cast(std::uint64_t, value);
   const std::uint16_t sign = (bits >> 63) != 0 ? 0x8000 : 0;
   const int exponent = static_cast<int>((bits >> 52) & 0x7ff);
@@ -298,11 +298,11 @@ constexpr ExtendedFloat ExtendedFloat::fromDouble(double value) {
   return fromBits(static_cast<std::uint16_t>(sign | (exponent - 1023 + BIAS)), INTEGER_BIT | fraction << 11);
 }
 
-constexpr double ExtendedFloat::toDouble() const {
+[[gnu::always_inline]] constexpr double ExtendedFloat::toDouble() const {
   return __builtin_bit_cast(double, extended_detail::narrowedBits(*this, 53, 11));
 }
 
-constexpr float ExtendedFloat::toFloat() const {
+[[gnu::always_inline]] constexpr float ExtendedFloat::toFloat() const {
   return __builtin_bit_cast(float, static_cast<std::uint32_t>(extended_detail::narrowedBits(*this, 24, 8)));
 }
 
@@ -316,8 +316,8 @@ constexpr ExtendedFloat::operator std::uint64_t() const {
 
 constexpr int ExtendedFloat::compare(ExtendedFloat a, ExtendedFloat b) { return extended_detail::ordering(a, b); }
 
-constexpr ExtendedFloat operator*(ExtendedFloat a, ExtendedFloat b) { return extended_detail::product(a, b); }
+[[gnu::always_inline]] constexpr ExtendedFloat operator*(ExtendedFloat a, ExtendedFloat b) { return extended_detail::product(a, b); }
 constexpr ExtendedFloat operator/(ExtendedFloat a, ExtendedFloat b) { return extended_detail::quotient(a, b); }
-constexpr ExtendedFloat operator+(ExtendedFloat a, ExtendedFloat b) { return extended_detail::sum(a, b); }
+[[gnu::always_inline]] constexpr ExtendedFloat operator+(ExtendedFloat a, ExtendedFloat b) { return extended_detail::sum(a, b); }
 
 }  // namespace brivel
