@@ -38,8 +38,8 @@ void showCredits() {
 }  // namespace
 
 float restEnergy(float mass) {
-  long double energy = static_cast<long double>(mass) * SPEED_OF_LIGHT;
-  energy *= SPEED_OF_LIGHT;
+  Extended energy = Extended(mass) * Extended(SPEED_OF_LIGHT);
+  energy *= Extended(SPEED_OF_LIGHT);
   return reading::roundToFloat(energy);
 }
 

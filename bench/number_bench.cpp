@@ -1,6 +1,8 @@
 // The number conversions against the standard alternatives, on the same inputs in the
 // same run: validateReal and stringToDouble against strtod, validateInteger against
-// strtol, doubleToString against snprintf("%.16g") and std::to_chars with 16 digits.
+// strtol, doubleToString against snprintf("%.16g") and std::to_chars with 16 digits, and
+// stringToDouble's reading with the software extended format (ExtendedFloat, what CPUs
+// without the x87 run) against the same reading on the x87.
 // The inputs are a mix of what a user types and what a program prints: short and long
 // numbers, signs, points and exponents. After the run a table gives each ratio
 // (ours / standard); 1.0 or less means no slower. On a busy machine take the medians of
@@ -19,6 +21,7 @@
 #include "input/number_validation.h"
 #include "text/number_format.h"
 #include "text/number_parse.h"
+#include "text/number_parse_detail.h"
 
 namespace {
 
@@ -68,6 +71,13 @@ void stringToDoubleMix(benchmark::State& state) {
   const std::vector<String> texts = asStrings(kRealTexts);
   for (auto _ : state) {
     for (const String& t : texts) benchmark::DoNotOptimize(brivel::stringToDouble(t));
+  }
+}
+
+void softwareStringToDoubleMix(benchmark::State& state) {
+  const std::vector<String> texts = asStrings(kRealTexts);
+  for (auto _ : state) {
+    for (const String& t : texts) benchmark::DoNotOptimize(brivel::stringToDoubleInSoftware(t));
   }
 }
 
@@ -137,6 +147,7 @@ struct Pairing {
 const Pairing kPairings[] = {
     {"validateReal", "strtod"},
     {"stringToDouble", "strtod"},
+    {"stringToDouble sw", "stringToDouble"},
     {"validateInteger", "strtol"},
     {"doubleToString", "snprintf %.16g"},
     {"doubleToString", "to_chars 16 digits"},
@@ -161,6 +172,7 @@ void printRatios(const brivel::bench::KeepingReporter& reporter) {
 int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("validateReal", validateRealMix);
   benchmark::RegisterBenchmark("stringToDouble", stringToDoubleMix);
+  benchmark::RegisterBenchmark("stringToDouble sw", softwareStringToDoubleMix);
   benchmark::RegisterBenchmark("strtod", strtodMix);
   benchmark::RegisterBenchmark("validateInteger", validateIntegerMix);
   benchmark::RegisterBenchmark("strtol", strtolMix);

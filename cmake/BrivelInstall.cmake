@@ -40,6 +40,8 @@ set(BRIVEL_INTERNAL_HEADERS
   graphics/framebuffer.h
   graphics/graphics_console.h
   graphics/graphics_screen.h
+  numeric/extended_float.h
+  numeric/extended_float_impl.h
   text/reading_arithmetic.h)
 
 set(BRIVEL_PUBLIC_HEADERS)

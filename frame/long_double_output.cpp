@@ -16,9 +16,12 @@ namespace {
 // small divisors, each floored.
 class BigInteger {
  public:
-  explicit BigInteger(std::uint64_t value) {
-    limbs_.push_back(static_cast<std::uint32_t>(value));
-    limbs_.push_back(static_cast<std::uint32_t>(value >> 32));
+  // high x 2^64 + low.
+  BigInteger(std::uint64_t high, std::uint64_t low) {
+    for (std::uint64_t part : {low, high}) {
+      limbs_.push_back(static_cast<std::uint32_t>(part));
+      limbs_.push_back(static_cast<std::uint32_t>(part >> 32));
+    }
     trim();
   }
 
@@ -115,22 +118,28 @@ void divideByPowerOfFive(BigInteger& number, int exponent) {
   for (; exponent > 0; --exponent) number.divide(5);
 }
 
-// A positive finite value as mantissa * 2^exponent, both exact.
+// A positive finite value as (high x 2^64 + low) x 2^exponent, all exact: 128 bits hold the
+// mantissa of every long double, the x87's 64 and the 113 of IEEE quadruple precision
+// (aarch64's long double) alike.
 struct BinaryValue {
-  std::uint64_t mantissa;
+  std::uint64_t high;
+  std::uint64_t low;
   int exponent;
 };
 
 BinaryValue binaryValueOf(long double magnitude) {
   int exponent = 0;
-  long double fraction = std::frexp(magnitude, &exponent);  // in [0.5, 1)
-  return {static_cast<std::uint64_t>(std::ldexp(fraction, 64)), exponent - 64};
+  const long double fraction = std::frexp(magnitude, &exponent);  // in [0.5, 1)
+  const long double top = std::ldexp(fraction, 64);
+  const auto high = static_cast<std::uint64_t>(top);
+  const auto low = static_cast<std::uint64_t>(std::ldexp(top - static_cast<long double>(high), 64));
+  return {high, low, exponent - 128};
 }
 
 // floor(x * 2^doublings / 10^unit), where that is
 // mantissa * 2^(exponent + doublings - unit) * 5^(-unit).
 BigInteger scaledDown(BinaryValue value, int doublings, int unit) {
-  BigInteger number(value.mantissa);
+  BigInteger number(value.high, value.low);
   int twos = value.exponent + doublings - unit;
   if (unit < 0) multiplyByPowerOfFive(number, -unit);
   if (twos > 0) number.shiftLeft(twos);

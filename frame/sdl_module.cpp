@@ -102,6 +102,9 @@ const BrivelSdlApi* loadFrom(const char* path) {
 // prefix chosen when brivel was configured comes last: `cmake --install --prefix` may
 // have put the module elsewhere.
 const BrivelSdlApi* loadModule() {
+#ifdef BRIVEL_WITHOUT_SDL
+  return nullptr;  // built without the module: nothing to look for
+#else
   std::vector<std::string> candidates;
   if (const char* named = std::getenv("BRIVEL_SDL_MODULE")) candidates.push_back(named);
   candidates.push_back(besideSharedLibrary());
@@ -110,6 +113,7 @@ const BrivelSdlApi* loadModule() {
   candidates.push_back(BRIVEL_SDL_MODULE_INSTALL_PATH);
   for (const std::string& path : candidates)
     if (const BrivelSdlApi* api = loadFrom(path.c_str())) return api;
+#endif
   return nullptr;
 }
 

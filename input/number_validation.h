@@ -14,9 +14,9 @@
 // '4294967297' gives 1); its 16-bit form keeps the low 16 bits with no range check.
 //
 // validateReal works digit by digit (value x 10 + d, then d x 0.1, 0.01, ...), each step
-// formed in long double and stored as a double, and is not correctly rounded: '0.3' gives
-// 0.30000000000000004. stringToDouble reads the same texts with the same arithmetic and
-// gives the same double for every text accepted here.
+// formed in the x87's extended format (on every CPU) and stored as a double, and is not
+// correctly rounded: '0.3' gives 0.30000000000000004. stringToDouble reads the same texts
+// with the same arithmetic and gives the same double for every text accepted here.
 //
 // Out-of-range choices (the grammar does not catch them; the code stays 0):
 //  - an exponent such as E400 gives +-infinity, E-400 gives +-0 (or a subnormal), with the

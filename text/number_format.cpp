@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "numeric/extended_float.h"
+
 namespace brivel {
 namespace {
 
@@ -458,13 +460,14 @@ String convertedCase(const char* source, char from, char to, int shift) {
 }
 
 // 2^63 cents: from here on the count no longer fits a signed 64-bit integer.
-constexpr long double kMostCents = 9223372036854775808.0L;
+constexpr Extended kMostCents = Extended(9223372036854775808.0);
 
 // The amount with its prefix ("$" or "-$"), written in one buffer: a join would cut the
 // longest amounts (309 digits) at 256 characters.
 String moneyText(double x, const char* prefix) {
   const int prefixLength = static_cast<int>(std::strlen(prefix));
-  const long double cents = std::fabs(static_cast<long double>(x)) * 100.0L + 0.5L;
+  using std::fabs;
+  const Extended cents = fabs(Extended(x)) * Extended(100.0) + Extended(0.5);
   if (cents < kMostCents) {
     const u64 count = static_cast<u64>(cents);
     TextBuilder t;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "text/number_parse_detail.h"
 #include "text/reading_arithmetic.h"
 
 namespace brivel {
@@ -15,7 +16,8 @@ bool isExponentMark(char c) { return c == 'E' || c == 'e'; }
 
 // One reading of a real number: the characters, read in place, and what has been built.
 // The phases follow validateReal's sections and use the same arithmetic steps; where
-// validateReal reports an error, a phase returns the value it has.
+// validateReal reports an error, a phase returns the value it has. E is the extended type.
+template <class E>
 struct RealReader {
   const char* chars;
   int length;
@@ -42,7 +44,7 @@ struct RealReader {
       if (digit < 0) return value;
       exponent = reading::appendExponentDigit(exponent, digit);
     }
-    return reading::applyExponent(value, exponentSign * exponent);
+    return reading::applyExponent<E>(value, exponentSign * exponent);
   }
 
   double readFraction(int p) {
@@ -54,7 +56,7 @@ struct RealReader {
       if (isExponentMark(c)) return readExponent(k);
       const int digit = digitOfChar(c);
       if (digit < 0) return value;
-      value = reading::addFractionDigit(value, digit, sign * reading::placeValue(++places));
+      value = reading::addFractionDigit<E>(value, digit, sign * reading::placeValue(++places));
       digitSeen = true;
     }
     return value;
@@ -72,7 +74,7 @@ struct RealReader {
       }
       const int digit = digitOfChar(c);
       if (digit < 0) return value;  // unsigned, as the reading has always given
-      value = reading::appendWholeDigit(value, digit);
+      value = reading::appendWholeDigit<E>(value, digit);
       digitSeen = true;
     }
     return digitSeen ? sign * value : value;
@@ -108,7 +110,12 @@ std::int32_t stringToLong(String s) {
 std::int16_t stringToInt(String s) { return static_cast<std::int16_t>(stringToLong(s)); }
 
 double stringToDouble(String s) {
-  RealReader reader{s.chars(), static_cast<int>(std::strlen(s.chars()))};
+  RealReader<Extended> reader{s.chars(), static_cast<int>(std::strlen(s.chars()))};
+  return reader.read();
+}
+
+double stringToDoubleInSoftware(String s) {
+  RealReader<ExtendedFloat> reader{s.chars(), static_cast<int>(std::strlen(s.chars()))};
   return reader.read();
 }
 

@@ -7,9 +7,9 @@
 // of that ('70000' gives 4464, '32768' gives -32768).
 //
 // stringToDouble reads the grammar of validateReal with the same digit-by-digit
-// arithmetic (each step in long double, stored as a double), so for every text that
-// validateReal accepts it gives the same double, bit for bit; '0.3' gives
-// 0.30000000000000004. Only spaces (code 32) are skipped, before the number and between
+// arithmetic (each step in the x87's extended format on every CPU, stored as a double),
+// so for every text that validateReal accepts it gives the same double, bit for bit;
+// '0.3' gives 0.30000000000000004. Only spaces (code 32) are skipped, before the number and between
 // its characters; a tab ends the reading. Where validateReal would report an error the
 // reading stops and yields what it has:
 //  - a character that fits nowhere in the whole part: the value without its sign

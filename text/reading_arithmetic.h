@@ -2,9 +2,10 @@
 // (stringToDouble) and the validator (validateReal) so that both give the same double, bit
 // for bit, for every text the validator accepts.
 //
-// Each step forms its product and sum in long double (the x87 extended format, 64-bit
-// mantissa, on x86-64 Linux) and stores the result as a double. The double rounding this
-// implies is part of the result: '0.3' reads as 3 x 0.1 rounded, 0.30000000000000004.
+// Each step forms its product and sum in the x87 extended format (64-bit mantissa: the
+// type Extended, long double on x86 and ExtendedFloat elsewhere, the same bits on every CPU)
+// and stores the result as a double. The double rounding this implies is part of the
+// result: '0.3' reads as 3 x 0.1 rounded, 0.30000000000000004.
 //
 // Out-of-range choices:
 //  - a whole part longer than about 309 digits overflows to infinity, which later steps
@@ -19,6 +20,8 @@
 
 #include <cstdint>
 
+#include "numeric/extended_float.h"
+
 namespace brivel::reading {
 
 // The first place value of a fraction, and its step factor: the double nearest to 0.1.
@@ -26,22 +29,26 @@ constexpr double TENTH = 0.1;
 constexpr std::int16_t EXPONENT_LIMIT = 32767;
 
 // value x 10 + digit. Below 2^49 every step is exact in double arithmetic too, and
-// gives the same double without the detour through the x87 unit.
-inline double appendWholeDigit(double value, int digit) {
+// gives the same double without the detour through the extended format.
+// Each step takes the extended type as a parameter, Extended unless a caller names the
+// other (the benchmark and the tests compare the two).
+template <class E = Extended>
+double appendWholeDigit(double value, int digit) {
   if (value < 0x1p49) return value * 10.0 + digit;
-  return static_cast<double>(static_cast<long double>(value) * 10.0L + digit);
+  return static_cast<double>(E(value) * E(10.0) + E(digit));
 }
 
 // value + digit x place. A zero digit leaves a non-zero value as it is.
-inline double addFractionDigit(double value, int digit, double place) {
+template <class E = Extended>
+double addFractionDigit(double value, int digit, double place) {
   if (digit == 0 && value != 0.0) return value;
-  return static_cast<double>(static_cast<long double>(value) +
-                             static_cast<long double>(digit) * static_cast<long double>(place));
+  return static_cast<double>(E(value) + E(digit) * E(place));
 }
 
 // place x 0.1, the place value of the next fraction digit.
+template <class E = Extended>
 constexpr double nextPlace(double place) {
-  return static_cast<double>(static_cast<long double>(place) * static_cast<long double>(TENTH));
+  return static_cast<double>(E(place) * E(TENTH));
 }
 
 // The place values 0.1, nextPlace(0.1), ... are the same for every text: computed once,
@@ -66,17 +73,20 @@ inline std::int16_t appendExponentDigit(std::int16_t exponent, int digit) {
   return static_cast<std::int16_t>(next > EXPONENT_LIMIT ? EXPONENT_LIMIT : next);
 }
 
-// 10^exponent correctly rounded to long double: exact up to 10^27, one correctly rounded
-// division down to 10^-27, and the C library's correctly rounded strtold beyond.
-long double powerOfTen(int exponent);
+// 10^exponent correctly rounded to the extended format: 0 below 10^-4951, infinity
+// above 10^4932.
+template <class E = Extended>
+E powerOfTen(int exponent);
 
-// value x 10^exponent, formed in long double and stored as a double.
+// value x 10^exponent, formed in the extended format and stored as a double.
+template <class E = Extended>
 double applyExponent(double value, int exponent);
 
 // The value rounded to the nearest float, with overflow to infinity as the IEEE
 // conversion does (written out, because an out-of-range conversion is undefined in C++).
-// A double converts to long double exactly, so a double is rounded only once too.
-float roundToFloat(long double value);
+// A double converts to the extended format exactly, so a double is rounded only once too.
+float roundToFloat(Extended value);
+inline float roundToFloat(double value) { return roundToFloat(Extended(value)); }
 
 // The one rule for a digit character, shared by digitValue and digitAt: the byte read as
 // a signed 8-bit code c gives -1 above '9' and c - 48 otherwise, so only '0'..'9' give a

@@ -44,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{179751029946974208.0L, "1.79751e+17"}, FormCase{8987551.0L, "8987551"},
         FormCase{898755.125L, "898755.125"},
         // The choice of notation is made on the exact exponent, before rounding.
-        FormCase{0.0001L, "0.0001"}, FormCase{0.00001L, "1e-05"},
+        // 0.0001L lies just above 10^-4 in the x87's format but just below it in IEEE
+        // quadruple precision (aarch64's long double), which has 113 bits to come closer.
+        FormCase{0.0001L, LDBL_MANT_DIG == 113 ? "1e-04" : "0.0001"}, FormCase{0.00001L, "1e-05"},
         FormCase{0.000099999999L, "1e-04"}, FormCase{9999999.5L, "9999999.5"},
         FormCase{9999999.9999996L, "10000000"}, FormCase{99999995.0L, "1e+08"},
         FormCase{1234567.0L, "1234567"}, FormCase{0.5L, "0.5"}, FormCase{1.0L, "1"},
@@ -53,13 +55,15 @@ INSTANTIATE_TEST_SUITE_P(
         // The edges of the type, exponents of three and four digits.
         FormCase{1e100L, "1e+100"}, FormCase{LDBL_MAX, "1.189731e+4932"},
         FormCase{LDBL_MIN, "3.362103e-4932"},
-        FormCase{std::numeric_limits<long double>::denorm_min(), "3.6452e-4951"},
+        FormCase{std::numeric_limits<long double>::denorm_min(),
+                 LDBL_MANT_DIG == 64 ? "3.6452e-4951" : LDBL_MANT_DIG == 113 ? "6.475175e-4966" : "4.940656e-324"},
         FormCase{std::numeric_limits<long double>::infinity(), "inf"},
         FormCase{-std::numeric_limits<long double>::infinity(), "-inf"},
         FormCase{std::numeric_limits<long double>::quiet_NaN(), "nan"}));
 
 // printf's digits are exact and round to nearest; they differ from ours only at exact ties,
-// which random values of 64-bit mantissa practically never are.
+// which random values of 64-bit (or, where long double has them, 128-bit) mantissa
+// practically never are.
 std::string printfForm(long double value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.7Lg", value);
@@ -70,7 +74,8 @@ TEST(LongDoubleFormTest, AgreesWithPrintfInScientificNotationAwayFromTies) {
   std::mt19937_64 random(12345);
   std::uniform_int_distribution<int> exponents(-4900, 4900);
   for (int i = 0; i < 2000; ++i) {
-    long double mantissa = static_cast<long double>(random()) / 18446744073709551616.0L;
+    long double mantissa = static_cast<long double>(random()) / 18446744073709551616.0L +
+                           static_cast<long double>(random()) / 18446744073709551616.0L / 18446744073709551616.0L;
     long double value = std::ldexp(mantissa + 0.5L, exponents(random));
     if (value >= 1e-4L && value < 1e7L) continue;
     EXPECT_EQ(formatLongDouble(value), printfForm(value)) << std::setprecision(21) << value;

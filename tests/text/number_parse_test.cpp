@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <cstdio>
@@ -48,17 +50,59 @@ TEST(StringToDouble, VeryLongDigitStrings) {
   EXPECT_EQ(stringToDouble(String(("1" + std::string(20, '0')).c_str())), 1e20);
 }
 
-// The power of ten is 10^e correctly rounded to long double for every exponent, as the
-// C library's strtold reads "1e<e>" (glibc's powl and exp10l are a bit off for some).
-TEST(PowerOfTen, CorrectlyRoundedForEveryExponent) {
-  for (int e = -60; e <= 60; ++e) {
+// The power of ten is 10^e correctly rounded to the extended format, the same bits on every
+// CPU: these are the x87's (its strtold rounds correctly; glibc's powl and exp10l are a bit
+// off for some exponents).
+struct PowerCase {
+  int exponent;
+  std::uint16_t signExponent;
+  std::uint64_t significand;
+};
+
+// The fields of an extended value as the x87 stores them, whichever type holds it.
+[[maybe_unused]] PowerCase fieldsOf(int exponent, ExtendedFloat value) { return {exponent, value.signExponent(), value.significand()}; }
+
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+PowerCase fieldsOf(int exponent, long double value) {
+  PowerCase fields{exponent, 0, 0};
+  std::memcpy(&fields.significand, &value, sizeof fields.significand);
+  std::memcpy(&fields.signExponent, reinterpret_cast<const char*>(&value) + 8, sizeof fields.signExponent);
+  return fields;
+}
+#endif
+
+TEST(PowerOfTen, CorrectlyRoundedOnEveryCpu) {
+  const PowerCase cases[] = {
+      {-5000, 0x0000, 0x0000000000000000u}, {-4951, 0x0000, 0x0000000000000000u},
+      {-4950, 0x0000, 0x0000000000000003u}, {-4000, 0x0c17, 0x9c3d73864f3805c0u},
+      {-400, 0x3ace, 0x95fe7e07c91efafau},  {-28, 0x3fa1, 0xfd87b5f28300ca0eu},
+      {-27, 0x3fa5, 0x9e74d1b791e07e48u},   {-23, 0x3fb2, 0xc16d9a0095928a27u},
+      {-22, 0x3fb5, 0xf1c90080baf72cb1u},   {-1, 0x3ffb, 0xcccccccccccccccdu},
+      {0, 0x3fff, 0x8000000000000000u},     {1, 0x4002, 0xa000000000000000u},
+      {22, 0x4048, 0x878678326eac9000u},    {23, 0x404b, 0xa968163f0a57b400u},
+      {27, 0x4058, 0xcecb8f27f4200f3au},    {28, 0x405c, 0x813f3978f8940984u},
+      {400, 0x452f, 0xda763fc8cb9ff9e6u},   {4000, 0x73e6, 0xd1ba8323fe558c61u},
+      {4932, 0x7ffe, 0xd72cb2a95c7ef6cdu},  {4933, 0x7fff, 0x8000000000000000u},
+      {5000, 0x7fff, 0x8000000000000000u}};
+  for (const PowerCase& c : cases) {
+    const PowerCase got = fieldsOf(c.exponent, reading::powerOfTen(c.exponent));
+    EXPECT_EQ(got.signExponent, c.signExponent) << c.exponent;
+    EXPECT_EQ(got.significand, c.significand) << c.exponent;
+  }
+}
+
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+TEST(PowerOfTen, IsTheX87StrtoldForEveryExponent) {
+  for (int e = -4960; e <= 4940; ++e) {
     char text[16];
     std::snprintf(text, sizeof text, "1e%d", e);
-    ASSERT_EQ(reading::powerOfTen(e), std::strtold(text, nullptr)) << e;
+    const PowerCase want = fieldsOf(e, std::strtold(text, nullptr));
+    const PowerCase got = fieldsOf(e, reading::powerOfTen(e));
+    ASSERT_EQ(got.signExponent, want.signExponent) << e;
+    ASSERT_EQ(got.significand, want.significand) << e;
   }
-  EXPECT_EQ(reading::powerOfTen(5000), HUGE_VALL);
-  EXPECT_EQ(reading::powerOfTen(-5000), 0.0L);
 }
+#endif
 
 // The place values are computed at compile time; the run-time steps must give the same.
 TEST(PlaceValues, CompileTimeTableIsTheRunTimeSequence) {

@@ -12,6 +12,7 @@
 #include "input/number_validation.h"
 #include "text/number_format.h"
 #include "text/number_parse.h"
+#include "text/number_parse_detail.h"
 #include "testing/double_bits.h"
 
 namespace brivel {
@@ -108,6 +109,19 @@ TEST(NumberRoundTrip, StringToDoubleGivesTheValidatedDoubleBitForBit) {
   // The corpus must exercise both sides, or the property says nothing.
   EXPECT_GT(accepted, 40000);
   EXPECT_GT(rejected, 40000);
+}
+
+// The reading with the software extended format gives the same double as the reading with
+// the build's own (on x86 the x87's), for every text, whole or cut short.
+TEST(NumberRoundTrip, SoftwareExtendedReadingGivesTheSameDoubles) {
+  int withExtendedSteps = 0;
+  for (const std::string& t : corpus()) {
+    const String text(t.c_str());
+    const double read = stringToDouble(text);
+    ASSERT_EQ(bitsOf(stringToDoubleInSoftware(text)), bitsOf(read)) << "'" << t << "'";
+    if (t.find_first_of(".eE") != std::string::npos) ++withExtendedSteps;
+  }
+  EXPECT_GT(withExtendedSteps, 50000);
 }
 
 // Without spaces inside the number, the integer grammar is atol's: both give the same value.
