@@ -28,6 +28,10 @@ class ConsoleDevice {
   // The output stream was flushed (an end of line, std::flush). A device that sends its
   // output before every wait anyway may keep collecting it.
   virtual void streamFlushed() { flush(); }
+  // While held (see ConsoleOutputHold), a device that sends every write at once may keep
+  // collecting instead, until it reads a key that may block, waits, sleeps or exits; the
+  // end of the hold sends what was collected.
+  virtual void setOutputHeld(bool held) { (void)held; }
   virtual void moveCursor(int column, int row) = 0;
   virtual int column() const = 0;
   virtual int row() const = 0;

@@ -11,12 +11,11 @@
 namespace brivel {
 namespace {
 
-// Never destroyed: std::cout is flushed after static objects are gone, and its buffer
-// reaches the device; a destroyed slot would create a new device (and raw mode) then.
-std::unique_ptr<ConsoleDevice>& deviceSlot() {
-  static auto* device = new std::unique_ptr<ConsoleDevice>();
-  return *device;
-}
+// The device in use, owned through this pointer. Never destroyed: std::cout is flushed
+// after static objects are gone, and its buffer reaches the device; a destroyed slot would
+// create a new device (and raw mode) then. A plain pointer, set before any static
+// constructor runs, so that every platform call finds it without a guard.
+ConsoleDevice* currentDevice = nullptr;
 
 int& endOfInputExitCode() {
   static int code = 0;
@@ -31,6 +30,11 @@ ConsoleOverlay*& overlaySlot() {
 int& trackingRequests() {
   static int requests = 0;
   return requests;
+}
+
+int& outputHolds() {
+  static int holds = 0;
+  return holds;
 }
 
 // std::cout's buffer while the library runs: unbuffered here, so that every insertion
@@ -51,7 +55,7 @@ class DeviceStreamBuf : public std::streambuf {
   int sync() override {
     // Only a device that exists has anything to flush; std::cout is flushed once more
     // at exit, and that must not create a device.
-    if (deviceSlot()) deviceSlot()->streamFlushed();
+    if (currentDevice) currentDevice->streamFlushed();
     return 0;
   }
 
@@ -66,6 +70,15 @@ void routeStandardOutput() {
   std::cout.flush();
   std::cout.rdbuf(consoleStreamBuffer());
   imbueLongDoubleFormat(std::cout);
+}
+
+// Creates the system's device on first use. Both ways a device comes into the slot route
+// std::cout to it, and the routing is never undone: once there is a device, every call of
+// the platform takes it as it is.
+ConsoleDevice& createDevice() {
+  currentDevice = createSystemConsoleDevice().release();
+  routeStandardOutput();
+  return *currentDevice;
 }
 
 }  // namespace
@@ -85,19 +98,15 @@ void consoleWrite(const char* data, std::size_t size) {
 }
 
 ConsoleDevice& consoleDevice() {
-  auto& device = deviceSlot();
-  // Both ways a device comes into the slot route std::cout to it, and the routing is
-  // never undone: once there is a device, every call of the platform takes it as it is.
-  if (device) return *device;
-  device = createSystemConsoleDevice();
-  routeStandardOutput();
-  return *device;
+  if (currentDevice) return *currentDevice;
+  return createDevice();
 }
 
 std::unique_ptr<ConsoleDevice> installConsoleDevice(std::unique_ptr<ConsoleDevice> device) {
-  std::unique_ptr<ConsoleDevice> previous = std::move(deviceSlot());
-  deviceSlot() = std::move(device);
+  std::unique_ptr<ConsoleDevice> previous(currentDevice);
+  currentDevice = device.release();
   trackingRequests() = 0;
+  outputHolds() = 0;
   routeStandardOutput();
   return previous;
 }
@@ -106,13 +115,22 @@ void setConsoleOverlay(ConsoleOverlay* overlay) {
   bool ended = overlaySlot() != nullptr && overlay == nullptr;
   overlaySlot() = overlay;
   // The terminal may have been written to meanwhile (a window closed on it, a message).
-  if (ended && deviceSlot()) deviceSlot()->screenMayHaveChanged();
+  if (ended && currentDevice) currentDevice->screenMayHaveChanged();
 }
 ConsoleOverlay* consoleOverlay() { return overlaySlot(); }
 
 std::ostream& consoleOut() {
   consoleDevice();
   return std::cout;
+}
+
+ConsoleOutputHold::ConsoleOutputHold() {
+  if (++outputHolds() == 1) consoleDevice().setOutputHeld(true);
+}
+
+ConsoleOutputHold::~ConsoleOutputHold() {
+  // A device installed meanwhile starts with no hold: the count began again from 0.
+  if (outputHolds() > 0 && --outputHolds() == 0) consoleDevice().setOutputHeld(false);
 }
 
 void consoleMoveCursor(std::int16_t column, std::int16_t row) {

@@ -18,6 +18,18 @@ namespace brivel {
 // is in place; writing to std::cout directly works too once any platform call was made.
 std::ostream& consoleOut();
 
+// While a hold lives, a terminal collects what is written, the cursor moves and the
+// clearing, and sends them in one piece before the next key read that may block, any wait
+// or sleep, the exit, or when the last hold ends. The line editor holds its output for
+// the whole entry, so the echo and moves of one key go out in one write. Holds nest.
+class ConsoleOutputHold {
+ public:
+  ConsoleOutputHold();
+  ~ConsoleOutputHold();
+  ConsoleOutputHold(const ConsoleOutputHold&) = delete;
+  ConsoleOutputHold& operator=(const ConsoleOutputHold&) = delete;
+};
+
 // Moves the cursor to a column and row (1-based).
 void consoleMoveCursor(std::int16_t column, std::int16_t row);
 // The cursor column, 1-based.

@@ -202,14 +202,20 @@ void StreamDevice::clearScreen() {
 
 // --- input -------------------------------------------------------------------------
 
-void StreamDevice::takeByte(unsigned char byte) {
-  // A 0 byte starts an extended key on the PC; a pipe has no extended keys, so a NUL kept
-  // here would join the next byte into a pair and lose it.
-  if (byte == 0) return;
-  bool lineFeedOfCrLf = afterCarriageReturn_ && byte == '\n';
-  afterCarriageReturn_ = byte == '\r';
-  if (lineFeedOfCrLf) return;
-  keys_.push_back(byte == '\n' || byte == '\r' ? 13 : byte);
+// Turns the bytes just read into keys, in place (there are never more keys than bytes).
+std::size_t StreamDevice::keysFromBytes(std::size_t count) {
+  std::size_t keys = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    unsigned char byte = keys_[i];
+    // A 0 byte starts an extended key on the PC; a pipe has no extended keys, so a NUL
+    // kept here would join the next byte into a pair and lose it.
+    if (byte == 0) continue;
+    bool lineFeedOfCrLf = afterCarriageReturn_ && byte == '\n';
+    afterCarriageReturn_ = byte == '\r';
+    if (lineFeedOfCrLf) continue;
+    keys_[keys++] = byte == '\n' || byte == '\r' ? 13 : byte;
+  }
+  return keys;
 }
 
 void StreamDevice::readInput(bool block) {
@@ -218,33 +224,32 @@ void StreamDevice::readInput(bool block) {
     pollfd in{input_, POLLIN, 0};
     if (poll(&in, 1, 0) <= 0) return;
   }
-  char buffer[4096];
   for (;;) {
-    ssize_t got = ::read(input_, buffer, sizeof buffer);
+    ssize_t got = ::read(input_, keys_, sizeof keys_);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       ended_ = true;  // end of file, or an input that cannot be read: no key will come
       return;
     }
-    for (ssize_t i = 0; i < got; ++i) takeByte(static_cast<unsigned char>(buffer[i]));
+    nextKey_ = 0;
+    keyCount_ = keysFromBytes(static_cast<std::size_t>(got));
     return;
   }
 }
 
 bool StreamDevice::keyWaiting() {
-  if (keys_.empty()) readInput(false);
-  return !keys_.empty() || ended_;
+  if (!keysLeft()) readInput(false);
+  return keysLeft() || ended_;
 }
 
 int StreamDevice::getKey() {
   // Output goes out before a read that may block; while the script's keys are already
   // read in, it keeps collecting, so a long script is not one write per key.
-  if (keys_.empty()) flush();
-  while (keys_.empty() && !ended_) readInput(true);
-  if (keys_.empty()) exitProcess(consoleEndOfInputExitCode());
-  int key = keys_.front();
-  keys_.pop_front();
-  return key;
+  if (keysLeft()) return keys_[nextKey_++];
+  flush();
+  while (!keysLeft() && !ended_) readInput(true);
+  if (!keysLeft()) exitProcess(consoleEndOfInputExitCode());
+  return keys_[nextKey_++];
 }
 
 void StreamDevice::waitForInput(std::int32_t timeoutMs, int extraDescriptor) {

@@ -37,7 +37,6 @@
 #include <atomic>
 #include <csignal>
 #include <cstddef>
-#include <deque>
 
 #include "frame/console_device.h"
 #include "frame/cursor_model.h"
@@ -48,6 +47,8 @@ namespace brivel {
 class StreamDevice : public ConsoleDevice {
  public:
   static constexpr std::size_t kBufferSize = 16384;
+  // Input is read in pieces of up to this many bytes (a pipe's whole buffer).
+  static constexpr std::size_t kInputSize = 65536;
 
   explicit StreamDevice(int inputFd = 0, int outputFd = 1, int columns = 80, int rows = 25);
   ~StreamDevice() override;
@@ -66,7 +67,7 @@ class StreamDevice : public ConsoleDevice {
   int getKey() override;
   void waitForInput(std::int32_t timeoutMs, int extraDescriptor) override;
   bool keysAreTypedAhead() const override { return false; }
-  bool inputEnded() const { return ended_ && keys_.empty(); }
+  bool inputEnded() const { return ended_ && !keysLeft(); }
 
   void speakerOn(int hertz) override;
   void speakerOff() override;
@@ -86,9 +87,11 @@ class StreamDevice : public ConsoleDevice {
   void append(const char* bytes, std::size_t count);
   void appendRepeated(char byte, std::size_t count);
   void writeOne(unsigned char byte);
-  // Reads what stdin has (waiting for it when block is true) into the key queue.
+  // Reads what stdin has (waiting for it when block is true) into the keys, which are
+  // all taken by then.
   void readInput(bool block);
-  void takeByte(unsigned char byte);
+  std::size_t keysFromBytes(std::size_t count);
+  bool keysLeft() const { return nextKey_ < keyCount_; }
 
   int input_;
   OutputChannel output_;
@@ -98,7 +101,10 @@ class StreamDevice : public ConsoleDevice {
   char buffer_[kBufferSize];
   std::atomic<std::size_t> buffered_{0};
   volatile std::sig_atomic_t sending_ = 0;
-  std::deque<unsigned char> keys_;
+  // The keys of the last read: keys_[nextKey_] up to keys_[keyCount_] are still to come.
+  unsigned char keys_[kInputSize];
+  std::size_t nextKey_ = 0;
+  std::size_t keyCount_ = 0;
   bool ended_ = false;
   bool afterCarriageReturn_ = false;
 };

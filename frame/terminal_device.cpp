@@ -95,7 +95,7 @@ TerminalDevice::~TerminalDevice() {
 
 void TerminalDevice::write(const char* data, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) emit(static_cast<unsigned char>(data[i]));
-  flush();
+  sendUnlessHeld();
 }
 
 void TerminalDevice::emit(unsigned char byte) {
@@ -198,6 +198,11 @@ void TerminalDevice::moveWithinRow(int fromColumn, int toColumn) {
     send(csi(toScreenColumn - fromScreenColumn, 'C'));
 }
 
+void TerminalDevice::setOutputHeld(bool held) {
+  held_ = held;
+  if (!held) flush();
+}
+
 void TerminalDevice::flush() {
   if (pending_.empty()) return;
   // A terminal that is gone takes no output; the input side notices and ends the process.
@@ -214,7 +219,7 @@ void TerminalDevice::moveCursor(int column, int row) {
     log(LogEntry::Move, column, row);
     cursor_.moveTo(column, row);
     moveWithinRow(fromColumn, column);
-    return flush();
+    return sendUnlessHeld();
   }
   // Another row is an absolute place: the terminal is asked first when the row is unknown.
   if (!rowKnown_ && answered_ && requests_.empty()) requestPosition();
@@ -235,12 +240,12 @@ void TerminalDevice::moveCursor(int column, int row) {
     moveWithinRow(1, column);
     rowKnown_ = true;
   }
-  flush();
+  sendUnlessHeld();
 }
 
 void TerminalDevice::clearLineEnd() {
   clearRowFrom(cursor_.column());
-  flush();
+  sendUnlessHeld();
 }
 
 void TerminalDevice::clearRowFrom(int column) {
@@ -276,7 +281,7 @@ void TerminalDevice::clearScreen() {
   } else if (!onFreshRow) {
     send("\r\n");  // as on a pipe: nothing is blanked, the next output starts a new line
   }
-  flush();
+  sendUnlessHeld();
 }
 
 void TerminalDevice::readSize() {
@@ -478,7 +483,8 @@ bool TerminalDevice::keyWaiting() {
 }
 
 int TerminalDevice::getKey() {
-  flush();
+  // Keys typed ahead are taken without a write in between: held output goes out only
+  // before a read that has to wait (waitForInput sends it).
   while (!keyWaiting()) waitForInput(-1, -1);
   return decoder_.takeKey();
 }

@@ -4,7 +4,9 @@
 // follows every byte. Writing the last column moves the cursor at once to column 1 of the
 // next row (scrolling at the bottom), as the PC console does: terminals defer that wrap
 // until the next character, so the device sends the line break itself. Everything written
-// is sent before write returns, so a prompt is on the screen before the program waits.
+// is sent before write returns, so a prompt is on the screen before the program waits;
+// while the output is held (ConsoleOutputHold: the line editor, for each key) writes,
+// moves and clearing are collected and sent in one write before the next wait.
 //
 // Moves within the cursor's own row (Backspace, Esc erasing, the marker's column) are sent
 // relative to where the terminal's cursor is: CR, CUF, CUB, and LF for the rows of a wide
@@ -94,6 +96,8 @@ class TerminalDevice : public ConsoleDevice {
 
   void write(const char* data, std::size_t size) override;
   void flush() override;
+  void setOutputHeld(bool held) override;
+  void streamFlushed() override { sendUnlessHeld(); }
   void moveCursor(int column, int row) override;
   int column() const override { return cursor_.column(); }
   int row() const override { return cursor_.row(); }
@@ -138,6 +142,11 @@ class TerminalDevice : public ConsoleDevice {
   void emitLineBreak(int terminalRow);
   int terminalRowFor(int column) const;
   void send(const std::string& text) { pending_ += text; }
+  // Sends what is pending, unless the output is held (it then goes out before the next
+  // wait, or when the hold ends).
+  void sendUnlessHeld() {
+    if (!held_) flush();
+  }
   // The terminal's cursor within the model's row: which of the terminal's rows of it (0
   // for the first) and which of its columns, for a column of the model's row.
   int screenRowOf(int column) const;
@@ -182,6 +191,7 @@ class TerminalDevice : public ConsoleDevice {
   KeyDecoder decoder_;
   MouseDriverModel mouse_;
   std::string pending_;  // output not yet written to the terminal
+  bool held_ = false;    // setOutputHeld: writes, moves and clearing keep collecting
   OutputChannel sink_;   // output_, remembering a failed write for the exit status
   std::chrono::steady_clock::time_point start_;
   bool trackingRequested_ = false;

@@ -1,7 +1,7 @@
 #include "input/line_editor.h"
 
-#include <cstring>
 #include <ostream>
+#include <string_view>
 
 #include "frame/console_helpers.h"
 #include "frame/console_platform.h"
@@ -25,17 +25,16 @@ String& previousEntry() {
   return entry;
 }
 
-std::int16_t lengthOf(const String& text) {
-  return static_cast<std::int16_t>(std::strlen(text.chars()));
-}
-
 enum class Step { Continue, Ended, Full };
 
-// Everything one call of readLine works on.
+// Everything one call of readLine works on. The line is typed into a fixed buffer, so a
+// key costs no heap work; the String is made once, when the entry ends.
 struct Edit {
-  String line;
+  char line[MAX_JOINED_LENGTH];
   std::int16_t count = 0;
   std::int64_t startLines = consoleLineCount();
+
+  String text() const { return String(std::string_view(line, static_cast<std::size_t>(count))); }
 };
 
 void endLine() { consoleOut() << std::endl; }
@@ -45,15 +44,12 @@ void endLine() { consoleOut() << std::endl; }
 // not change when the terminal's late answer to a position request corrects the row.
 bool rowFilled(const Edit& edit) { return consoleLineCount() != edit.startLines; }
 
-// Appends text (one character, or nothing) and echoes it. Returns Full when the echo
-// wrapped to the next row.
-Step append(Edit& edit, const String& text) {
-  if (text.chars()[0] == '\0') return Step::Continue;
-  String longer = edit.line + text.chars();
-  if (lengthOf(longer) == edit.count) return Step::Continue;  // the line holds no more
-  edit.line = longer;
-  edit.count = lengthOf(edit.line);
-  consoleOut() << text.chars();
+// Appends one character and echoes it. A line already MAX_JOINED_LENGTH long, the most a
+// String join holds, takes no more. Returns Full when the echo wrapped to the next row.
+Step append(Edit& edit, char typed) {
+  if (edit.count >= MAX_JOINED_LENGTH) return Step::Continue;
+  edit.line[edit.count++] = typed;
+  consoleOut().put(typed);
   return rowFilled(edit) ? Step::Full : Step::Continue;
 }
 
@@ -61,14 +57,12 @@ void eraseLast(Edit& edit) {
   if (edit.count == 0) return;
   consoleMoveCursor(static_cast<std::int16_t>(consoleColumn() - 1), consoleRow());
   consoleClearLineEnd();
-  edit.line = edit.line.spanChars(0, static_cast<std::int16_t>(edit.count - 2));
   --edit.count;
 }
 
 void eraseAll(Edit& edit) {
   consoleMoveCursor(static_cast<std::int16_t>(consoleColumn() - edit.count), consoleRow());
   consoleClearLineEnd();
-  edit.line = "";
   edit.count = 0;
 }
 
@@ -79,9 +73,16 @@ void eraseAll(Edit& edit) {
   finishProgram(1);
 }
 
+// The character of the previous entry at the current position, if it has one there.
+Step recall(Edit& edit) {
+  const String& previous = previousEntry();
+  if (static_cast<std::size_t>(edit.count) >= previous.length()) return Step::Continue;
+  return append(edit, previous[static_cast<std::size_t>(edit.count)]);
+}
+
 Step extendedKey(Edit& edit, std::int16_t scanCode) {
   if (scanCode == SCAN_LEFT) eraseLast(edit);
-  if (scanCode == SCAN_RIGHT) return append(edit, previousEntry().charAt(edit.count));
+  if (scanCode == SCAN_RIGHT) return recall(edit);
   return Step::Continue;
 }
 
@@ -104,14 +105,16 @@ Step handleKey(Edit& edit, std::int16_t key) {
       break;
   }
   if (key < 32 || key > 127) return Step::Continue;
-  const char typed[2] = {static_cast<char>(key), '\0'};
-  return append(edit, typed);
+  return append(edit, static_cast<char>(key));
 }
 
 }  // namespace
 
 String readLine() {
   entryAborted = 0;
+  // What one key writes (its echo, or the moves and clearing of an erase) reaches a
+  // terminal in one piece: the device sends it when the next key is read.
+  ConsoleOutputHold hold;
   Edit edit;
   for (;;) {
     Step step = handleKey(edit, consoleGetKey());
@@ -119,8 +122,9 @@ String readLine() {
     if (step == Step::Ended) break;
   }
   endLine();
-  if (edit.line != "") previousEntry() = edit.line;
-  return edit.line;
+  String line = edit.text();
+  if (edit.count > 0) previousEntry() = line;
+  return line;
 }
 
 namespace line_editor_detail {
