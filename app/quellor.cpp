@@ -23,7 +23,8 @@ const char* const ENERGY_OUT_OF_RANGE = "Energy out of range: its size exceeds 3
 void convert() {
   std::ostream& out = consoleOut();
   out << "" << std::endl;
-  const float mass = inputFloat(MASS_PROMPT);
+  static const String massPrompt(MASS_PROMPT);
+  const float mass = inputFloat(massPrompt);
   const float energy = restEnergy(mass);
   if (std::isfinite(energy))
     out << static_cast<long double>(energy) << " Joules" << std::endl;
@@ -46,8 +47,11 @@ float restEnergy(float mass) {
 void runQuellor() {
   startProgram();
   consoleOut() << TITLE << std::endl;
+  // The prompts are made once, not at every question (the menu prompt is too long to be
+  // kept inside a String, so making it would allocate).
+  static const String menuPrompt(MENU_PROMPT);
   for (;;) {
-    switch (inputInt(MENU_PROMPT)) {
+    switch (inputInt(menuPrompt)) {
       case 1:
         convert();
         break;

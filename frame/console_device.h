@@ -44,6 +44,15 @@ class ConsoleDevice {
 
   virtual bool keyWaiting() = 0;
   virtual int getKey() = 0;
+  // Takes keys already read in, without reading or waiting: the printable ASCII ones
+  // (32..126) from the next one on, at most `most`, and no more than echoing them can
+  // add to the cursor's row before its last column. A device that keeps no such keys
+  // takes none.
+  virtual std::size_t takePrintableKeys(char* into, std::size_t most) {
+    (void)into;
+    (void)most;
+    return 0;
+  }
   // Blocks until input is waiting, the mouse state changed, extraDescriptor (when not -1)
   // is readable, or the timeout (negative: none) has passed. Never spins.
   virtual void waitForInput(std::int32_t timeoutMs, int extraDescriptor) = 0;

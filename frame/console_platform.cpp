@@ -181,6 +181,12 @@ std::int16_t consoleGetKey() {
   }
 }
 
+std::size_t consoleTakePrintableKeys(char* into, std::size_t most) {
+  // In graphics mode the window types too: its keys come one at a time.
+  if (overlaySlot()) return 0;
+  return consoleDevice().takePrintableKeys(into, most);
+}
+
 void consoleWaitForInput(std::int32_t timeoutMs) {
   ConsoleDevice& device = consoleDevice();
   device.flush();

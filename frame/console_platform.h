@@ -8,6 +8,7 @@
 // Columns and rows are 1-based. Screen characters are code page 437 bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 
@@ -48,6 +49,13 @@ void consoleClearScreen();
 std::int16_t consoleKeyWaiting();
 // The next key byte (0..255), waiting if none. An extended key is 0, then its scan code.
 std::int16_t consoleGetKey();
+// Takes keys that were typed ahead, without waiting for any: the printable ASCII ones
+// (32..126) from the next key on, at most `most` of them, and only as many as echoing them
+// moves the cursor along its row without reaching the last column. Returns how many it
+// stored in `into`, which may be none at all (a device that reads key by key, graphics
+// mode): the keys are then read one at a time as usual. The line editor takes a typed
+// line in one piece this way.
+std::size_t consoleTakePrintableKeys(char* into, std::size_t most);
 // Blocks until a key byte is waiting, a mouse report changed the mouse state, or
 // timeoutMs milliseconds have passed (a negative timeout waits without limit). Poll loops
 // call it between two polls so that waiting costs no CPU. Returns at once when input is

@@ -46,12 +46,7 @@ CursorEffect CursorModel::write(unsigned char byte) {
 
 void CursorModel::advanceRow(CursorEffect& effect) {
   effect.newRow = true;
-  ++lines_;
-  if (row_ < rows_) {
-    ++row_;
-  } else {
-    effect.scrolled = true;
-  }
+  effect.scrolled = !nextRow();
 }
 
 void CursorModel::moveTo(int column, int row) {

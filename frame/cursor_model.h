@@ -34,6 +34,12 @@ class CursorModel {
   // Follows count printable bytes at once, count at most roomBeforeLastColumn(): the
   // cursor moves right on its row, as count calls of write would move it.
   void advanceOnRow(int count) { column_ += count; }
+  // Follows a line feed, as write('\n') does: column 1 of the next row, which scrolls
+  // the screen on the bottom row.
+  void lineFeed() {
+    column_ = 1;
+    nextRow();
+  }
 
   void moveTo(int column, int row);  // clamped to the screen
   void resize(int columns, int rows);
@@ -46,6 +52,13 @@ class CursorModel {
 
  private:
   void advanceRow(CursorEffect& effect);
+  // Counts a new row and moves the cursor down to it; false when the screen scrolled.
+  bool nextRow() {
+    ++lines_;
+    if (row_ >= rows_) return false;
+    ++row_;
+    return true;
+  }
 
   int columns_;
   int rows_;

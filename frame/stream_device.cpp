@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +50,27 @@ std::int64_t monotonicMs() {
 
 bool isPrintableAscii(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; }
 
+// Copies the run of printable ASCII that starts at from, at most `most` bytes, to to;
+// returns how many it copied. Eight bytes are looked at together while all of them are
+// printable (most output is): a byte below 0x20 sets its high bit in the first term, a
+// byte of 0x7F or more in the second. Either may also flag a printable byte next to such
+// a one; the bytes are then looked at one by one.
+std::size_t copyPrintableRun(char* to, const char* from, std::size_t most) {
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  std::size_t done = 0;
+  for (; most - done >= 8; done += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, from + done, sizeof word);
+    std::uint64_t below = (word - kEveryByte * 0x20) & ~word & kHighBits;
+    std::uint64_t above = ((word + kEveryByte) | word) & kHighBits;
+    if ((below | above) != 0) break;
+    std::memcpy(to + done, &word, sizeof word);
+  }
+  for (; done < most && isPrintableAscii(static_cast<unsigned char>(from[done])); ++done) to[done] = from[done];
+  return done;
+}
+
 }  // namespace
 
 StreamDevice::StreamDevice(int inputFd, int outputFd, int columns, int rows)
@@ -72,21 +94,33 @@ StreamDevice::~StreamDevice() {
 // --- output ------------------------------------------------------------------------
 
 void StreamDevice::write(const char* data, std::size_t size) {
+  // One printable character before the last column (an echoed key) goes straight in.
+  if (size == 1 && isPrintableAscii(static_cast<unsigned char>(*data)) && cursor_.roomBeforeLastColumn() > 0) {
+    appendByte(*data);
+    cursor_.advanceOnRow(1);
+    return;
+  }
+  writeText(data, size);
+}
+
+void StreamDevice::writeText(const char* data, std::size_t size) {
   const char* const end = data + size;
   while (data < end) {
     // A run of printable ASCII that ends before the last column is itself the output
     // and moves the cursor along its row: it goes in at once.
     std::size_t room = static_cast<std::size_t>(cursor_.roomBeforeLastColumn());
-    const char* const runLimit = data + std::min(static_cast<std::size_t>(end - data), room);
-    const char* run = data;
-    while (run < runLimit && isPrintableAscii(static_cast<unsigned char>(*run))) ++run;
-    if (run == data) {
+    std::size_t run = appendPrintableRun(data, std::min(static_cast<std::size_t>(end - data), room));
+    if (run > 0) {
+      cursor_.advanceOnRow(static_cast<int>(run));
+      data += run;
+    } else if (*data == '\n') {
+      // The end of every line: the cursor model's line feed, and the byte as it is.
+      cursor_.lineFeed();
+      appendByte('\n');
+      ++data;
+    } else {
       writeOne(static_cast<unsigned char>(*data++));
-      continue;
     }
-    append(data, static_cast<std::size_t>(run - data));
-    cursor_.advanceOnRow(static_cast<int>(run - data));
-    data = run;
   }
 }
 
@@ -138,8 +172,28 @@ void StreamDevice::append(const char* bytes, std::size_t count) {
   }
 }
 
+std::size_t StreamDevice::appendPrintableRun(const char* data, std::size_t most) {
+  std::size_t filled = buffered_.load(std::memory_order_relaxed);
+  if (filled == kBufferSize) {
+    flush();
+    filled = 0;
+  }
+  std::size_t copied = copyPrintableRun(buffer_ + filled, data, std::min(most, kBufferSize - filled));
+  std::atomic_signal_fence(std::memory_order_release);
+  buffered_.store(filled + copied, std::memory_order_relaxed);
+  return copied;
+}
+
+void StreamDevice::appendByte(char byte) {
+  std::size_t filled = buffered_.load(std::memory_order_relaxed);
+  if (filled == kBufferSize) return append(&byte, 1);
+  buffer_[filled] = byte;
+  std::atomic_signal_fence(std::memory_order_release);
+  buffered_.store(filled + 1, std::memory_order_relaxed);
+}
+
 void StreamDevice::appendRepeated(char byte, std::size_t count) {
-  if (count == 1) return append(&byte, 1);
+  if (count == 1) return appendByte(byte);
   char run[64];
   std::memset(run, byte, sizeof run);
   while (count > 0) {
@@ -204,17 +258,26 @@ void StreamDevice::clearScreen() {
 
 // Turns the bytes just read into keys, in place (there are never more keys than bytes).
 std::size_t StreamDevice::keysFromBytes(std::size_t count) {
+  // The state is kept in a local while the bytes are stored: a member would have to be
+  // read and written again after every byte stored.
+  bool afterCarriageReturn = afterCarriageReturn_;
   std::size_t keys = 0;
   for (std::size_t i = 0; i < count; ++i) {
     unsigned char byte = keys_[i];
+    if (byte > '\r') {  // most bytes: a key as they stand
+      afterCarriageReturn = false;
+      keys_[keys++] = byte;
+      continue;
+    }
     // A 0 byte starts an extended key on the PC; a pipe has no extended keys, so a NUL
     // kept here would join the next byte into a pair and lose it.
     if (byte == 0) continue;
-    bool lineFeedOfCrLf = afterCarriageReturn_ && byte == '\n';
-    afterCarriageReturn_ = byte == '\r';
+    bool lineFeedOfCrLf = afterCarriageReturn && byte == '\n';
+    afterCarriageReturn = byte == '\r';
     if (lineFeedOfCrLf) continue;
     keys_[keys++] = byte == '\n' || byte == '\r' ? 13 : byte;
   }
+  afterCarriageReturn_ = afterCarriageReturn;
   return keys;
 }
 
@@ -250,6 +313,15 @@ int StreamDevice::getKey() {
   while (!keysLeft() && !ended_) readInput(true);
   if (!keysLeft()) exitProcess(consoleEndOfInputExitCode());
   return keys_[nextKey_++];
+}
+
+std::size_t StreamDevice::takePrintableKeys(char* into, std::size_t most) {
+  const std::size_t room = static_cast<std::size_t>(std::max(0, cursor_.roomBeforeLastColumn()));
+  const char* const keys = reinterpret_cast<const char*>(keys_) + nextKey_;
+  const std::size_t waiting = std::min({keyCount_ - nextKey_, most, room});
+  const std::size_t count = copyPrintableRun(into, keys, waiting);
+  nextKey_ += count;
+  return count;
 }
 
 void StreamDevice::waitForInput(std::int32_t timeoutMs, int extraDescriptor) {

@@ -65,6 +65,7 @@ class StreamDevice : public ConsoleDevice {
 
   bool keyWaiting() override;
   int getKey() override;
+  std::size_t takePrintableKeys(char* into, std::size_t most) override;
   void waitForInput(std::int32_t timeoutMs, int extraDescriptor) override;
   bool keysAreTypedAhead() const override { return false; }
   bool inputEnded() const { return ended_ && !keysLeft(); }
@@ -84,7 +85,12 @@ class StreamDevice : public ConsoleDevice {
   void sendFromSignalHandler();
 
  private:
+  // Everything write takes but a single printable character.
+  void writeText(const char* data, std::size_t size);
+  // Appends the run of printable ASCII at data, at most `most` bytes; returns its length.
+  std::size_t appendPrintableRun(const char* data, std::size_t most);
   void append(const char* bytes, std::size_t count);
+  void appendByte(char byte);
   void appendRepeated(char byte, std::size_t count);
   void writeOne(unsigned char byte);
   // Reads what stdin has (waiting for it when block is true) into the keys, which are

@@ -1,6 +1,7 @@
 #include "input/line_editor.h"
 
 #include <ostream>
+#include <streambuf>
 #include <string_view>
 
 #include "frame/console_helpers.h"
@@ -37,7 +38,17 @@ struct Edit {
   String text() const { return String(std::string_view(line, static_cast<std::size_t>(count))); }
 };
 
-void endLine() { consoleOut() << std::endl; }
+// The echo and the end of line go straight into the output stream's buffer, as
+// std::endl would put them: for a character or two the stream's formatting has nothing to
+// do, and its checks would cost more than the echo itself.
+std::streambuf& output() { return *consoleOut().rdbuf(); }
+
+void echo(char typed) { output().sputc(typed); }
+
+void endLine() {
+  output().sputc('\n');
+  output().pubsync();
+}
 
 // The row is full once an echo moved the cursor on to a new row. The line count says so
 // on the bottom row too, where the screen scrolls and the row number stays, and it does
@@ -49,7 +60,7 @@ bool rowFilled(const Edit& edit) { return consoleLineCount() != edit.startLines;
 Step append(Edit& edit, char typed) {
   if (edit.count >= MAX_JOINED_LENGTH) return Step::Continue;
   edit.line[edit.count++] = typed;
-  consoleOut().put(typed);
+  echo(typed);
   return rowFilled(edit) ? Step::Full : Step::Continue;
 }
 
@@ -78,6 +89,17 @@ Step recall(Edit& edit) {
   const String& previous = previousEntry();
   if (static_cast<std::size_t>(edit.count) >= previous.length()) return Step::Continue;
   return append(edit, previous[static_cast<std::size_t>(edit.count)]);
+}
+
+// Keys typed ahead that the device hands over as a run (a line of a piped script): each
+// is appended and echoed as a printable key would be, all in one write. The device gives
+// no more than the row holds before its last column, so none of them fills the row.
+void appendTypedAhead(Edit& edit) {
+  const std::size_t free = static_cast<std::size_t>(MAX_JOINED_LENGTH - edit.count);
+  const std::size_t taken = consoleTakePrintableKeys(edit.line + edit.count, free);
+  if (taken == 0) return;
+  output().sputn(edit.line + edit.count, static_cast<std::streamsize>(taken));
+  edit.count = static_cast<std::int16_t>(edit.count + taken);
 }
 
 Step extendedKey(Edit& edit, std::int16_t scanCode) {
@@ -117,6 +139,7 @@ String readLine() {
   ConsoleOutputHold hold;
   Edit edit;
   for (;;) {
+    appendTypedAhead(edit);
     Step step = handleKey(edit, consoleGetKey());
     if (step == Step::Full) return String();
     if (step == Step::Ended) break;

@@ -71,7 +71,7 @@ void showEntryError(const String& prompt, std::int16_t startColumn, std::int16_t
 
 String inputString() { return inputString(String()); }
 
-String inputString(String prompt) {
+String inputString(const String& prompt) {
   consoleOut() << prompt;
   String line = readLine();
   if (entryAborted) return String();
@@ -79,27 +79,27 @@ String inputString(String prompt) {
 }
 
 std::int32_t inputLong() { return inputLong(String()); }
-std::int32_t inputLong(String prompt) { return askNumber<std::int32_t>(prompt); }
+std::int32_t inputLong(const String& prompt) { return askNumber<std::int32_t>(prompt); }
 
 // The validator's 16-bit form keeps the low 16 bits of the 32-bit integer typed.
 std::int16_t inputInt() { return inputInt(String()); }
-std::int16_t inputInt(String prompt) { return askNumber<std::int16_t>(prompt); }
+std::int16_t inputInt(const String& prompt) { return askNumber<std::int16_t>(prompt); }
 
 double inputDouble() { return inputDouble(String()); }
-double inputDouble(String prompt) { return askNumber<double>(prompt); }
+double inputDouble(const String& prompt) { return askNumber<double>(prompt); }
 
 // The validator's float form rounds as IEEE does: values beyond its range become
 // infinities of their sign.
 float inputFloat() { return inputFloat(String()); }
-float inputFloat(String prompt) { return askNumber<float>(prompt); }
+float inputFloat(const String& prompt) { return askNumber<float>(prompt); }
 
 std::int16_t getInt() { return inputInt(); }
-std::int16_t getInt(String prompt) { return inputInt(prompt); }
+std::int16_t getInt(const String& prompt) { return inputInt(prompt); }
 std::int32_t getLong() { return inputLong(); }
-std::int32_t getLong(String prompt) { return inputLong(prompt); }
+std::int32_t getLong(const String& prompt) { return inputLong(prompt); }
 float getFloat() { return inputFloat(); }
-float getFloat(String prompt) { return inputFloat(prompt); }
+float getFloat(const String& prompt) { return inputFloat(prompt); }
 double getDouble() { return inputDouble(); }
-double getDouble(String prompt) { return inputDouble(prompt); }
+double getDouble(const String& prompt) { return inputDouble(prompt); }
 
 }  // namespace brivel

@@ -12,6 +12,10 @@
 //   inputFloat    the real typed, rounded to float (getFloat); a value beyond the range
 //                 of a float becomes an infinity of its sign and is not rejected
 //   inputDouble   the real typed, in double precision (getDouble)
+//
+// The prompt is only read, so it is taken by const reference: a text, a String or a
+// std::string is passed as before, and a program that asks with the same String again
+// and again copies nothing.
 #pragma once
 
 #include <cstdint>
@@ -26,41 +30,41 @@ constexpr std::int16_t MARKER_SWITCH_COLUMN = 40;
 // Reads a line of text, with no prompt.
 String inputString();
 // Prints the prompt and reads a line of text.
-String inputString(String prompt);
+String inputString(const String& prompt);
 
 // Reads a 16-bit integer, asking again until it is valid; no prompt.
 std::int16_t inputInt();
 // Prints the prompt and reads a 16-bit integer, asking again until it is valid.
-std::int16_t inputInt(String prompt);
+std::int16_t inputInt(const String& prompt);
 // Reads a 32-bit integer, asking again until it is valid; no prompt.
 std::int32_t inputLong();
 // Prints the prompt and reads a 32-bit integer, asking again until it is valid.
-std::int32_t inputLong(String prompt);
+std::int32_t inputLong(const String& prompt);
 // Reads a real number as float, asking again until it is valid; no prompt.
 float inputFloat();
 // Prints the prompt and reads a real number as float, asking again until it is valid.
-float inputFloat(String prompt);
+float inputFloat(const String& prompt);
 // Reads a real number as double, asking again until it is valid; no prompt.
 double inputDouble();
 // Prints the prompt and reads a real number as double, asking again until it is valid.
-double inputDouble(String prompt);
+double inputDouble(const String& prompt);
 
 // Second name of inputInt, the same behaviour; prefer inputInt.
 std::int16_t getInt();
 // Second name of inputInt, the same behaviour; prefer inputInt.
-std::int16_t getInt(String prompt);
+std::int16_t getInt(const String& prompt);
 // Second name of inputLong, the same behaviour; prefer inputLong.
 std::int32_t getLong();
 // Second name of inputLong, the same behaviour; prefer inputLong.
-std::int32_t getLong(String prompt);
+std::int32_t getLong(const String& prompt);
 // Second name of inputFloat, the same behaviour; prefer inputFloat.
 float getFloat();
 // Second name of inputFloat, the same behaviour; prefer inputFloat.
-float getFloat(String prompt);
+float getFloat(const String& prompt);
 // Second name of inputDouble, the same behaviour; prefer inputDouble.
 double getDouble();
 // Second name of inputDouble, the same behaviour; prefer inputDouble.
-double getDouble(String prompt);
+double getDouble(const String& prompt);
 
 // Marks a rejected entry on the row below it, while a 440 Hz tone sounds: a corner under
 // the faulty character (for a missing number, under the place where a digit was expected)
