@@ -197,9 +197,9 @@ void KeyDecoder::typeMouseTail() {
 }
 
 int KeyDecoder::takeKey() {
-  if (keys_.empty()) return -1;
-  int key = keys_.front();
-  keys_.pop_front();
+  if (!keyWaiting()) return -1;
+  int key = keys_[nextKey_++];
+  if (nextKey_ == keys_.size()) clearKeys();
   return key;
 }
 
@@ -217,11 +217,20 @@ std::optional<CursorReport> KeyDecoder::takeCursorReport() {
   return report;
 }
 
-void KeyDecoder::pushKey(int byte) { keys_.push_back(static_cast<unsigned char>(byte)); }
+void KeyDecoder::pushKey(int byte) {
+  // Keys taken from the front are dropped once there are many of them, so that a
+  // program that never quite catches up does not keep every key it ever read.
+  constexpr std::size_t kTakenToDrop = 4096;
+  if (nextKey_ >= kTakenToDrop) {
+    keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(nextKey_));
+    nextKey_ = 0;
+  }
+  keys_.push_back(static_cast<unsigned char>(byte));
+}
 
 void KeyDecoder::pushExtended(int scanCode) {
-  keys_.push_back(0);
-  keys_.push_back(static_cast<unsigned char>(scanCode));
+  pushKey(0);
+  pushKey(scanCode);
 }
 
 void KeyDecoder::take(unsigned char byte) {

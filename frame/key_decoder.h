@@ -39,6 +39,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace brivel {
 
@@ -89,10 +90,13 @@ class KeyDecoder {
   // "ESC [ 1 ; m R" is F3 with modifiers (xterm sends both in that form).
   void expectCursorReport(bool expected) { expectCursorReport_ = expected; }
 
-  bool keyWaiting() const { return !keys_.empty(); }
+  bool keyWaiting() const { return nextKey_ < keys_.size(); }
   // The next key byte (0..255), or -1 when none is waiting.
   int takeKey();
-  void clearKeys() { keys_.clear(); }
+  void clearKeys() {
+    keys_.clear();
+    nextKey_ = 0;
+  }
 
   std::optional<MouseReport> takeMouseReport();
   std::optional<CursorReport> takeCursorReport();
@@ -125,7 +129,10 @@ class KeyDecoder {
   int utf8Left_ = 0;
   char32_t utf8Minimum_ = 0;
   bool expectCursorReport_ = false;
-  std::deque<unsigned char> keys_;
+  // The keys decoded and not yet taken: keys_[nextKey_] on. The vector keeps its storage
+  // when it has been read to its end, so that keys coming and going allocate nothing.
+  std::vector<unsigned char> keys_;
+  std::size_t nextKey_ = 0;
   std::deque<MouseReport> mouse_;
   std::deque<CursorReport> cursor_;
 };

@@ -30,6 +30,7 @@ int writeAllTo(int fd, const std::string& text) { return writeAllTo(fd, text.dat
 
 void OutputChannel::send(const char* data, std::size_t size) {
   if (failed_ || size == 0) return;
+  ++sends_;
   int error = writeAllTo(fd_, data, size);
   if (error != 0 && error != EPIPE) noteFailure(error);
 }

@@ -30,6 +30,9 @@ class OutputChannel {
   // Notes a failure found without writing (a descriptor closed from the start).
   void noteFailure(int error);
   bool failed() const { return failed_; }
+  // How many times send wrote: each is one write(2), or a few when the descriptor takes
+  // only part of the bytes at a time.
+  std::size_t sends() const { return sends_; }
   // The status to end with: code, or OUTPUT_FAILED_EXIT_STATUS when the output failed
   // and the low 8 bits of code are 0.
   int exitStatus(int code) const;
@@ -37,6 +40,7 @@ class OutputChannel {
  private:
   int fd_;
   bool failed_ = false;
+  std::size_t sends_ = 0;
 };
 
 }  // namespace brivel

@@ -100,6 +100,8 @@ void StreamDevice::write(const char* data, std::size_t size) {
     cursor_.advanceOnRow(1);
     return;
   }
+  // An end of line on its own (std::endl) too.
+  if (size == 1 && *data == '\n') return lineFeed();
   writeText(data, size);
 }
 
@@ -114,14 +116,18 @@ void StreamDevice::writeText(const char* data, std::size_t size) {
       cursor_.advanceOnRow(static_cast<int>(run));
       data += run;
     } else if (*data == '\n') {
-      // The end of every line: the cursor model's line feed, and the byte as it is.
-      cursor_.lineFeed();
-      appendByte('\n');
+      lineFeed();
       ++data;
     } else {
       writeOne(static_cast<unsigned char>(*data++));
     }
   }
+}
+
+// The end of every line: the cursor model's line feed, and the byte as it is.
+void StreamDevice::lineFeed() {
+  cursor_.lineFeed();
+  appendByte('\n');
 }
 
 void StreamDevice::writeOne(unsigned char byte) {

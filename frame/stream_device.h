@@ -92,6 +92,7 @@ class StreamDevice : public ConsoleDevice {
   void append(const char* bytes, std::size_t count);
   void appendByte(char byte);
   void appendRepeated(char byte, std::size_t count);
+  void lineFeed();
   void writeOne(unsigned char byte);
   // Reads what stdin has (waiting for it when block is true) into the keys, which are
   // all taken by then.

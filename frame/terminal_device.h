@@ -89,10 +89,13 @@ class TerminalDevice : public ConsoleDevice {
   int columns() const { return cursor_.columns(); }
   // The terminal's own width.
   int width() const { return width_; }
-  // Position requests sent and not yet answered or given up.
+  // Rows of the cursor model: the terminal's own.
   int rows() const { return cursor_.rows(); }
   // Position requests sent and not yet answered or given up.
   std::size_t outstandingReports() const { return requests_.size(); }
+  // How many times output was sent to the terminal: one write for the echo and moves of a
+  // key when the output is held.
+  std::size_t sends() const { return sink_.sends(); }
 
   void write(const char* data, std::size_t size) override;
   void flush() override;

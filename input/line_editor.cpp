@@ -35,7 +35,7 @@ struct Edit {
   std::int16_t count = 0;
   std::int64_t startLines = consoleLineCount();
 
-  String text() const { return String(std::string_view(line, static_cast<std::size_t>(count))); }
+  std::string_view typed() const { return std::string_view(line, static_cast<std::size_t>(count)); }
 };
 
 // The echo and the end of line go straight into the output stream's buffer, as
@@ -130,6 +130,15 @@ Step handleKey(Edit& edit, std::int16_t key) {
   return append(edit, static_cast<char>(key));
 }
 
+// Reads and handles keys until the entry ends (Enter or Esc) or the row is full.
+Step editLine(Edit& edit) {
+  for (;;) {
+    appendTypedAhead(edit);
+    Step step = handleKey(edit, consoleGetKey());
+    if (step != Step::Continue) return step;
+  }
+}
+
 }  // namespace
 
 String readLine() {
@@ -138,15 +147,11 @@ String readLine() {
   // terminal in one piece: the device sends it when the next key is read.
   ConsoleOutputHold hold;
   Edit edit;
-  for (;;) {
-    appendTypedAhead(edit);
-    Step step = handleKey(edit, consoleGetKey());
-    if (step == Step::Full) return String();
-    if (step == Step::Ended) break;
-  }
-  endLine();
-  String line = edit.text();
-  if (edit.count > 0) previousEntry() = line;
+  // A line that filled its row is given up: no end of line, and the empty String.
+  const bool ended = editLine(edit) == Step::Ended;
+  if (ended) endLine();
+  String line = ended ? String(edit.typed()) : String();
+  if (line.length() > 0) previousEntry() = line;
   return line;
 }
 

@@ -134,6 +134,14 @@ TEST_F(StreamDeviceTest, RunsOfPrintableTextWrapAndMoveTheCursorAsSingleBytesDo)
       {"fills the last column", 1, std::string(80, 'a'), std::string(80, 'a') + "\n", 1, 2},
       {"control byte inside", 75, "ab\bcdefgh", "ab\bcdefg\nh", 2, 2},
       {"CP437 glyph at the last column", 79, "x\xC4y", "x\xe2\x94\x80\ny", 2, 2},
+      // Runs are looked at eight bytes at a time: the edges of the printable range in
+      // every place of such a word.
+      {"space and tilde are printable", 1, " ~~~~~~~ ~~~~~~~ ", " ~~~~~~~ ~~~~~~~ ", 18, 1},
+      {"a glyph deep in a long run", 1, std::string(19, 'a') + "\x7F" + "bc", std::string(19, 'a') + "\xe2\x8c\x82" "bc", 23, 1},
+      {"a control byte at the end of a word", 1, std::string(7, 'a') + "\x1F" + std::string(9, 'b'),
+       std::string(7, 'a') + "\xe2\x96\xbc" + std::string(9, 'b'), 18, 1},
+      {"a high byte at the start of a word", 1, std::string(8, 'a') + "\xFF" + std::string(8, 'b'),
+       std::string(8, 'a') + "\xc2\xa0" + std::string(8, 'b'), 18, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,6 +151,40 @@ TEST_F(StreamDeviceTest, RunsOfPrintableTextWrapAndMoveTheCursorAsSingleBytesDo)
     EXPECT_EQ(show(c.text), c.shown);
     EXPECT_EQ(device_->column(), c.column);
     EXPECT_EQ(device_->row(), c.row);
+  }
+}
+
+// The keys of a line handed over in one piece: the printable run from the next key on,
+// at most as many as asked for and as fit before the last column; the rest stays, read
+// one by one.
+TEST_F(StreamDeviceTest, PrintableKeysReadInAreTakenAsARun) {
+  struct Case {
+    const char* name;
+    int startColumn;
+    std::string typed;
+    std::size_t most;
+    std::string taken;
+    std::vector<int> thenKeys;
+  };
+  const Case cases[] = {
+      {"up to the line end", 1, "12.5\n", 80, "12.5", {13}},
+      {"up to a key that is not printable", 1, "ab\bc\n", 80, "ab", {8, 'c', 13}},
+      {"127 is left to be read alone", 1, "a\x7f" "b\n", 80, "a", {0x7f, 'b', 13}},
+      {"no more than asked for", 1, "abcdef\n", 4, "abcd", {'e', 'f', 13}},
+      {"no more than fit before the last column", 76, "abcdef\n", 80, "abcd", {'e', 'f', 13}},
+      {"none at the last column", 80, "ab\n", 80, "", {'a', 'b', 13}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    device_ = std::make_unique<StreamDevice>(input_[0], output_[1]);
+    device_->moveCursor(c.startColumn, 1);
+    type(c.typed);
+    EXPECT_EQ(device_->takePrintableKeys(nullptr, 0), 0u);  // nothing read in yet
+    ASSERT_TRUE(device_->keyWaiting());
+    char into[80];
+    std::size_t taken = device_->takePrintableKeys(into, c.most);
+    EXPECT_EQ(std::string(into, taken), c.taken);
+    EXPECT_EQ(keys(static_cast<int>(c.thenKeys.size())), c.thenKeys);
   }
 }
 

@@ -1,0 +1,146 @@
+// Heap work of the line editor, counted by replacing the global operator new of this
+// test program: typing a key allocates nothing, on a pipe (where a line's printable keys
+// come as one run) and on a terminal (key by key). The only allocation of a line is the
+// String it returns, and only when that is too long to be kept inside the String.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <thread>
+
+#include "frame/console_device.h"
+#include "frame/console_platform.h"
+#include "frame/scripted_device.h"
+#include "frame/stream_device.h"
+#include "frame/terminal_device.h"
+#include "input/line_editor.h"
+#include "testing/pseudo_terminal.h"
+
+namespace {
+
+// The allocations made by each thread, so that a helper thread's own work is not counted.
+thread_local std::size_t allocationsOfThisThread = 0;
+
+void* allocate(std::size_t size) {
+  ++allocationsOfThisThread;
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace brivel {
+namespace {
+
+using testing::Pty;
+
+constexpr int LINES = 20;
+
+// A line of a given length of one character: a letter, which a pipe hands over with the
+// rest of its line as one run, or 127, a key of the line that a pipe gives key by key.
+struct LineShape {
+  const char* name;
+  std::size_t length;
+  char key;
+};
+
+void PrintTo(const LineShape& shape, std::ostream* out) { *out << shape.name; }
+
+// The allocations of a line made into a String: one when it does not fit inside.
+std::size_t allocationsOfTheResult(const LineShape& shape) {
+  return shape.length > String::LOCAL_CAPACITY ? 1 : 0;
+}
+
+const LineShape kShort{"Short", 5, 'a'};
+const LineShape kInline{"AsLongAsKeptInside", String::LOCAL_CAPACITY, 'b'};
+const LineShape kLong{"Long", 60, 'c'};
+const auto kShapeName = [](const ::testing::TestParamInfo<LineShape>& info) { return std::string(info.param.name); };
+
+// Reads LINES + 1 lines that are waiting; the allocations of all but the first (which may
+// grow buffers kept from line to line, the previous entry's among them).
+std::size_t allocationsAfterTheFirstLine() {
+  readLine();
+  const std::size_t before = allocationsOfThisThread;
+  for (int i = 0; i < LINES; ++i) readLine();
+  return allocationsOfThisThread - before;
+}
+
+class PipedAllocations : public ::testing::TestWithParam<LineShape> {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(pipe(input_), 0);
+    ASSERT_EQ(pipe(output_), 0);
+    installConsoleDevice(std::make_unique<StreamDevice>(input_[0], output_[1]));
+  }
+  void TearDown() override {
+    installConsoleDevice(std::make_unique<ScriptedDevice>());
+    for (int fd : {input_[0], input_[1], output_[0], output_[1]}) close(fd);
+  }
+  int input_[2] = {-1, -1};
+  int output_[2] = {-1, -1};
+};
+
+TEST_P(PipedAllocations, AKeyAllocatesNothing) {
+  const LineShape& shape = GetParam();
+  const std::string line = std::string(shape.length, shape.key) + "\n";
+  std::string script;
+  for (int i = 0; i <= LINES; ++i) script += line;
+  ASSERT_EQ(::write(input_[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
+  EXPECT_EQ(allocationsAfterTheFirstLine(), LINES * allocationsOfTheResult(shape));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, PipedAllocations,
+                         ::testing::Values(kShort, kInline, kLong, LineShape{"ShortKeyByKey", 5, '\x7f'},
+                                           LineShape{"LongKeyByKey", 60, '\x7f'}),
+                         kShapeName);
+
+class TerminalAllocations : public ::testing::TestWithParam<LineShape> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty_.openSlave());
+    std::thread terminal([&] {
+      pty_.readUntil("\x1b[6n");
+      pty_.type("\x1b[1;1R");
+    });
+    auto device = std::make_unique<TerminalDevice>(pty_.slave(), pty_.slave());
+    terminal.join();
+    ASSERT_TRUE(device->ready());
+    installConsoleDevice(std::move(device));
+  }
+  void TearDown() override { installConsoleDevice(std::make_unique<ScriptedDevice>()); }
+  Pty pty_;
+};
+
+TEST_P(TerminalAllocations, AKeyAllocatesNothing) {
+  const LineShape& shape = GetParam();
+  // Each line starts a new row, so that no line fills its row; the terminal takes in the
+  // output meanwhile.
+  const std::string line = std::string(shape.length, shape.key) + "\r";
+  std::thread terminal([&] {
+    for (int i = 0; i <= LINES; ++i) {
+      pty_.type(line);
+      pty_.readUntil("\r\n");
+    }
+  });
+  const std::size_t allocations = allocationsAfterTheFirstLine();
+  terminal.join();
+  EXPECT_EQ(allocations, LINES * allocationsOfTheResult(shape));
+}
+
+// A terminal gives every key on its own (and 127 is its Backspace).
+INSTANTIATE_TEST_SUITE_P(Lines, TerminalAllocations, ::testing::Values(kShort, kInline, kLong), kShapeName);
+
+}  // namespace
+}  // namespace brivel
