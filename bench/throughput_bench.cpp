@@ -2,8 +2,10 @@
 // one-liner computing the same products from the same masses, in the same run. The script
 // ends after the last mass, so quellor ends at the end of its input without the finish's
 // pause. The reported time is quellor's; the counters give awk's time and the ratio.
-// BM_InstructionsPerMass counts the instructions of both per mass under callgrind (when
-// valgrind is installed), on a smaller script: the count grows linearly with the masses.
+// BM_InstructionsPerMass, BM_AllocationsPerMass and BM_WriteCallsPerMass count the
+// instructions (callgrind), heap allocations (memcheck) and write(2) calls (strace) of
+// both per mass, on a smaller script, when the tool is installed: each count grows
+// linearly with the masses.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -122,32 +124,72 @@ void BM_MassesPipedThroughQuellor(benchmark::State& state) {
   if (quellorSeconds > 0) state.counters["masses_per_s"] = in.count / quellorSeconds;
 }
 
-// The instructions a program ran (callgrind's "Collected" count), or -1.
-double instructionsOf(const std::string& program, const std::string& inputFile,
-                      const std::vector<std::string>& arguments) {
-  std::string command = "valgrind --tool=callgrind --callgrind-out-file=/dev/null '" + program + "'";
+// A program run under a tool (valgrind, strace) that reports on stderr; the number that
+// read(line) finds in the report, or -1 when the tool failed or reported none.
+template <typename Read>
+double reportedBy(const std::string& tool, const std::string& program, const std::string& inputFile,
+                  const std::vector<std::string>& arguments, Read read) {
+  std::string command = tool + " '" + program + "'";
   for (const std::string& argument : arguments) command += " '" + argument + "'";
   command += " <'" + inputFile + "' 2>&1 >/dev/null";
   FILE* report = popen(command.c_str(), "r");
   if (!report) return -1;
-  double collected = -1;
+  double found = -1;
   char line[512];
-  while (std::fgets(line, sizeof line, report))
-    if (const char* at = std::strstr(line, "Collected : ")) collected = std::strtod(at + 12, nullptr);
-  return pclose(report) == 0 ? collected : -1;
+  while (std::fgets(line, sizeof line, report)) {
+    double value = read(line);
+    if (value >= 0) found = value;
+  }
+  return pclose(report) == 0 ? found : -1;
 }
 
-// Instructions per mass of quellor and of awk: the difference between a run of twice the
-// masses and a run of the masses, so that the start-up of either is not counted.
-void BM_InstructionsPerMass(benchmark::State& state) {
+// callgrind's "Collected : n", the instructions run.
+double instructionsIn(const char* line) {
+  const char* at = std::strstr(line, "Collected : ");
+  return at ? std::strtod(at + 12, nullptr) : -1;
+}
+
+// memcheck's "total heap usage: n allocs": every malloc, new and new[] of the run.
+double allocationsIn(const char* line) {
+  const char* at = std::strstr(line, "total heap usage: ");
+  if (!at) return -1;
+  std::string count;
+  for (at += 18; *at && *at != ' '; ++at)
+    if (*at != ',') count += *at;
+  return std::strtod(count.c_str(), nullptr);
+}
+
+// strace -c's row of write: "% time  seconds  usecs/call  calls  [errors]  write".
+double writeCallsIn(const char* line) {
+  std::vector<std::string> fields;
+  std::string field;
+  for (const char* at = line;; ++at) {
+    if (*at == ' ' || *at == '\n' || *at == '\0') {
+      if (!field.empty()) fields.push_back(field);
+      field.clear();
+      if (*at != ' ') break;
+    } else {
+      field += *at;
+    }
+  }
+  if (fields.size() < 5 || fields.back() != "write") return -1;
+  return std::strtod(fields[3].c_str(), nullptr);
+}
+
+const char* const CALLGRIND = "valgrind --tool=callgrind --callgrind-out-file=/dev/null";
+const char* const MEMCHECK = "valgrind --tool=memcheck --leak-check=no";
+const char* const STRACE_WRITES = "strace -c -e trace=write";
+
+// A count per mass, of quellor and of awk: the difference between a run of twice the
+// masses and a run of the masses, so that the start-up of either is not counted. False
+// (and the benchmark skipped) when a run could not be counted.
+template <typename Read>
+bool countPerMass(benchmark::State& state, const char* tool, Read read, const char* quellorCounter,
+                  const char* awkCounter) {
   const Inputs& once = inputsFor(INSTRUCTION_COUNT_MASSES);
   const Inputs& twice = inputsFor(2 * INSTRUCTION_COUNT_MASSES);
-  if (once.count == 0 || std::system("valgrind --version >/dev/null 2>&1") != 0) {
-    state.SkipWithError("quellor or valgrind is missing");
-    return;
-  }
-  auto quellor = [&](const Inputs& in) { return instructionsOf(folder().quellor, in.script, {}); };
-  auto awk = [&](const Inputs& in) { return instructionsOf("awk", "/dev/null", {AWK_PROGRAM, in.masses}); };
+  auto quellor = [&](const Inputs& in) { return reportedBy(tool, folder().quellor, in.script, {}, read); };
+  auto awk = [&](const Inputs& in) { return reportedBy(tool, "awk", "/dev/null", {AWK_PROGRAM, in.masses}, read); };
   double counts[4] = {-1, -1, -1, -1};
   for (auto _ : state) {
     counts[0] = quellor(once);
@@ -157,15 +199,38 @@ void BM_InstructionsPerMass(benchmark::State& state) {
   }
   for (double count : counts) {
     if (count < 0) {
-      state.SkipWithError("callgrind did not count the instructions");
-      return;
+      state.SkipWithError("the tool did not count the runs");
+      return false;
     }
   }
-  const double quellorPerMass = (counts[1] - counts[0]) / once.count;
-  const double awkPerMass = (counts[3] - counts[2]) / once.count;
-  state.counters["quellor_per_mass"] = quellorPerMass;
-  state.counters["awk_per_mass"] = awkPerMass;
-  state.counters["ratio"] = quellorPerMass / awkPerMass;
+  state.counters[quellorCounter] = (counts[1] - counts[0]) / once.count;
+  state.counters[awkCounter] = (counts[3] - counts[2]) / once.count;
+  return true;
+}
+
+bool toolAndQuellorPresent(benchmark::State& state, const char* versionCommand) {
+  if (inputsFor(INSTRUCTION_COUNT_MASSES).count > 0 && std::system(versionCommand) == 0) return true;
+  state.SkipWithError("quellor or the counting tool is missing");
+  return false;
+}
+
+// Instructions per mass of quellor and of awk, under callgrind.
+void BM_InstructionsPerMass(benchmark::State& state) {
+  if (!toolAndQuellorPresent(state, "valgrind --version >/dev/null 2>&1")) return;
+  if (!countPerMass(state, CALLGRIND, instructionsIn, "quellor_per_mass", "awk_per_mass")) return;
+  state.counters["ratio"] = state.counters["quellor_per_mass"] / state.counters["awk_per_mass"];
+}
+
+// Heap allocations per mass of quellor and of awk, under memcheck.
+void BM_AllocationsPerMass(benchmark::State& state) {
+  if (!toolAndQuellorPresent(state, "valgrind --version >/dev/null 2>&1")) return;
+  countPerMass(state, MEMCHECK, allocationsIn, "quellor_per_mass", "awk_per_mass");
+}
+
+// write(2) calls per mass of quellor and of awk, under strace.
+void BM_WriteCallsPerMass(benchmark::State& state) {
+  if (!toolAndQuellorPresent(state, "strace -V >/dev/null 2>&1")) return;
+  countPerMass(state, STRACE_WRITES, writeCallsIn, "quellor_per_mass", "awk_per_mass");
 }
 
 BENCHMARK(BM_MassesPipedThroughQuellor)
@@ -175,6 +240,8 @@ BENCHMARK(BM_MassesPipedThroughQuellor)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_InstructionsPerMass)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AllocationsPerMass)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WriteCallsPerMass)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -50,22 +50,42 @@ std::int64_t monotonicMs() {
 
 bool isPrintableAscii(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; }
 
+// Whether every byte of a word is printable ASCII: a byte below 0x20 sets its high bit
+// in the first term, a byte of 0x7F or more in the second. (Either may also flag a
+// printable byte next to such a one; the caller then looks at the bytes one by one.)
+template <typename Word>
+bool allPrintable(Word word) {
+  constexpr Word kEveryByte = static_cast<Word>(0x0101010101010101u);
+  constexpr Word kHighBits = static_cast<Word>(0x8080808080808080u);
+  const Word below = static_cast<Word>((word - kEveryByte * 0x20) & ~word & kHighBits);
+  const Word above = static_cast<Word>(((word + kEveryByte) | word) & kHighBits);
+  return (below | above) == 0;
+}
+
+// Copies the word at offset of from to the same offset of to, if all its bytes are
+// printable.
+template <typename Word>
+bool copyPrintableWord(char* to, const char* from, std::size_t offset) {
+  Word word;
+  std::memcpy(&word, from + offset, sizeof word);
+  if (!allPrintable(word)) return false;
+  std::memcpy(to + offset, &word, sizeof word);
+  return true;
+}
+
 // Copies the run of printable ASCII that starts at from, at most `most` bytes, to to;
-// returns how many it copied. Eight bytes are looked at together while all of them are
-// printable (most output is): a byte below 0x20 sets its high bit in the first term, a
-// byte of 0x7F or more in the second. Either may also flag a printable byte next to such
-// a one; the bytes are then looked at one by one.
+// returns how many it copied. Most output is printable: eight bytes are looked at
+// together, and the last few of a run as a word that ends with it (overlapping bytes
+// already copied), so that only a run that really stops is looked at byte by byte.
 std::size_t copyPrintableRun(char* to, const char* from, std::size_t most) {
-  constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
   std::size_t done = 0;
-  for (; most - done >= 8; done += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, from + done, sizeof word);
-    std::uint64_t below = (word - kEveryByte * 0x20) & ~word & kHighBits;
-    std::uint64_t above = ((word + kEveryByte) | word) & kHighBits;
-    if ((below | above) != 0) break;
-    std::memcpy(to + done, &word, sizeof word);
+  while (most - done >= 8 && copyPrintableWord<std::uint64_t>(to, from, done)) done += 8;
+  if (done == most) return done;
+  if (most - done < 8) {
+    if (most >= 8 && copyPrintableWord<std::uint64_t>(to, from, most - 8)) return most;
+    if (most < 8 && most >= 4 && copyPrintableWord<std::uint32_t>(to, from, 0) &&
+        copyPrintableWord<std::uint32_t>(to, from, most - 4))
+      return most;
   }
   for (; done < most && isPrintableAscii(static_cast<unsigned char>(from[done])); ++done) to[done] = from[done];
   return done;

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,10 @@ TEST_F(StreamDeviceTest, RunsOfPrintableTextWrapAndMoveTheCursorAsSingleBytesDo)
        std::string(7, 'a') + "\xe2\x96\xbc" + std::string(9, 'b'), 18, 1},
       {"a high byte at the start of a word", 1, std::string(8, 'a') + "\xFF" + std::string(8, 'b'),
        std::string(8, 'a') + "\xc2\xa0" + std::string(8, 'b'), 18, 1},
+      // The last bytes of a run are looked at as a word that ends with it.
+      {"a short run stopped in its last bytes", 1, "abcde\x01", "abcde\xe2\x98\xba", 7, 1},
+      {"a run stopped in the last byte of its second word", 1, std::string(11, 'a') + "\x02",
+       std::string(11, 'a') + "\xe2\x98\xbb", 13, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,6 +157,48 @@ TEST_F(StreamDeviceTest, RunsOfPrintableTextWrapAndMoveTheCursorAsSingleBytesDo)
     EXPECT_EQ(device_->column(), c.column);
     EXPECT_EQ(device_->row(), c.row);
   }
+}
+
+// Runs of printable text take a shorter path than single bytes: whatever a write holds,
+// it shows what its bytes show when written one at a time, and leaves the cursor there.
+TEST_F(StreamDeviceTest, AWholeWriteShowsWhatItsBytesShowOneByOne) {
+  int byteOutput[2];
+  ASSERT_EQ(pipe(byteOutput), 0);
+  fcntl(byteOutput[0], F_SETFL, O_NONBLOCK);
+  auto readAll = [](int fd) {
+    std::string text;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
+    return text;
+  };
+  const std::string alphabet = std::string("abcXYZ019 ~.") + std::string("\n\b\t\x01\x1f\x7f\x80\xc4\xff\0", 10);
+  std::mt19937 random(14);
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i) {
+      // Mostly printable, as output is.
+      const std::size_t pick = random() % 4 == 0 ? random() % alphabet.size() : random() % 12;
+      text += alphabet[pick];
+    }
+    const int column = static_cast<int>(random() % 80) + 1;
+    auto whole = std::make_unique<StreamDevice>(input_[0], output_[1]);
+    auto bytes = std::make_unique<StreamDevice>(input_[0], byteOutput[1]);
+    whole->moveCursor(column, 1);
+    bytes->moveCursor(column, 1);
+    whole->write(text.data(), text.size());
+    for (char byte : text) bytes->write(&byte, 1);
+    whole->flush();
+    bytes->flush();
+    SCOPED_TRACE("round " + std::to_string(round));
+    EXPECT_EQ(readAll(output_[0]), readAll(byteOutput[0]));
+    EXPECT_EQ(whole->column(), bytes->column());
+    EXPECT_EQ(whole->row(), bytes->row());
+  }
+  device_.reset();
+  close(byteOutput[0]);
+  close(byteOutput[1]);
 }
 
 // The keys of a line handed over in one piece: the printable run from the next key on,
