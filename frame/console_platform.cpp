@@ -60,7 +60,7 @@ class DeviceStreamBuf : public std::streambuf {
   }
 
  private:
-  static void writeToConsole(const char* data, std::size_t size) { consoleWrite(data, size); }
+  static void writeToConsole(const char* data, std::size_t size);
 };
 
 void routeStandardOutput() {
@@ -81,6 +81,21 @@ ConsoleDevice& createDevice() {
   return *currentDevice;
 }
 
+// The device in use, for the platform calls here: a test of a pointer, inlined into each
+// of them (consoleDevice itself is a call, since it may be interposed in the shared
+// library).
+inline ConsoleDevice& device() { return currentDevice ? *currentDevice : createDevice(); }
+
+// Text to the overlay when graphics mode is on, else to the device.
+inline void writeToScreen(const char* data, std::size_t size) {
+  if (ConsoleOverlay* overlay = overlaySlot())
+    overlay->write(data, size);
+  else
+    device().write(data, size);
+}
+
+void DeviceStreamBuf::writeToConsole(const char* data, std::size_t size) { writeToScreen(data, size); }
+
 }  // namespace
 
 std::streambuf* consoleStreamBuffer() {
@@ -90,17 +105,9 @@ std::streambuf* consoleStreamBuffer() {
   return buffer;
 }
 
-void consoleWrite(const char* data, std::size_t size) {
-  if (ConsoleOverlay* overlay = overlaySlot())
-    overlay->write(data, size);
-  else
-    consoleDevice().write(data, size);
-}
+void consoleWrite(const char* data, std::size_t size) { writeToScreen(data, size); }
 
-ConsoleDevice& consoleDevice() {
-  if (currentDevice) return *currentDevice;
-  return createDevice();
-}
+ConsoleDevice& consoleDevice() { return device(); }
 
 std::unique_ptr<ConsoleDevice> installConsoleDevice(std::unique_ptr<ConsoleDevice> device) {
   std::unique_ptr<ConsoleDevice> previous(currentDevice);
@@ -120,97 +127,97 @@ void setConsoleOverlay(ConsoleOverlay* overlay) {
 ConsoleOverlay* consoleOverlay() { return overlaySlot(); }
 
 std::ostream& consoleOut() {
-  consoleDevice();
+  device();
   return std::cout;
 }
 
 ConsoleOutputHold::ConsoleOutputHold() {
-  if (++outputHolds() == 1) consoleDevice().setOutputHeld(true);
+  if (++outputHolds() == 1) device().setOutputHeld(true);
 }
 
 ConsoleOutputHold::~ConsoleOutputHold() {
   // A device installed meanwhile starts with no hold: the count began again from 0.
-  if (outputHolds() > 0 && --outputHolds() == 0) consoleDevice().setOutputHeld(false);
+  if (outputHolds() > 0 && --outputHolds() == 0) device().setOutputHeld(false);
 }
 
 void consoleMoveCursor(std::int16_t column, std::int16_t row) {
   if (ConsoleOverlay* overlay = overlaySlot()) return overlay->moveCursor(column, row);
-  consoleDevice().moveCursor(column, row);
+  device().moveCursor(column, row);
 }
 
 std::int16_t consoleColumn() {
   if (ConsoleOverlay* overlay = overlaySlot()) return static_cast<std::int16_t>(overlay->column());
-  return static_cast<std::int16_t>(consoleDevice().column());
+  return static_cast<std::int16_t>(device().column());
 }
 
 std::int16_t consoleRow() {
   if (ConsoleOverlay* overlay = overlaySlot()) return static_cast<std::int16_t>(overlay->row());
-  return static_cast<std::int16_t>(consoleDevice().row());
+  return static_cast<std::int16_t>(device().row());
 }
 
 std::int64_t consoleLineCount() {
   if (ConsoleOverlay* overlay = overlaySlot()) return overlay->lineCount();
-  return consoleDevice().lineCount();
+  return device().lineCount();
 }
 
 void consoleClearLineEnd() {
   if (ConsoleOverlay* overlay = overlaySlot()) return overlay->clearLineEnd();
-  consoleDevice().clearLineEnd();
+  device().clearLineEnd();
 }
 
 void consoleClearScreen() {
   if (ConsoleOverlay* overlay = overlaySlot()) return overlay->clearScreen();
-  consoleDevice().clearScreen();
+  device().clearScreen();
 }
 
 std::int16_t consoleKeyWaiting() {
   if (ConsoleOverlay* overlay = overlaySlot(); overlay && overlay->keyWaiting()) return 1;
-  return consoleDevice().keyWaiting() ? 1 : 0;
+  return device().keyWaiting() ? 1 : 0;
 }
 
 std::int16_t consoleGetKey() {
-  ConsoleDevice& device = consoleDevice();
+  ConsoleDevice& current = device();
   ConsoleOverlay* overlay = overlaySlot();
   // Each device sends its pending output before it blocks for a key.
-  if (!overlay) return static_cast<std::int16_t>(device.getKey());
+  if (!overlay) return static_cast<std::int16_t>(current.getKey());
   // Window and terminal both type: wait for whichever has a key first.
   for (;;) {
     if (overlay->keyWaiting()) return static_cast<std::int16_t>(overlay->getKey());
-    if (device.keyWaiting()) return static_cast<std::int16_t>(device.getKey());
-    device.waitForInput(-1, overlay->eventDescriptor());
+    if (current.keyWaiting()) return static_cast<std::int16_t>(current.getKey());
+    current.waitForInput(-1, overlay->eventDescriptor());
   }
 }
 
 std::size_t consoleTakePrintableKeys(char* into, std::size_t most) {
   // In graphics mode the window types too: its keys come one at a time.
   if (overlaySlot()) return 0;
-  return consoleDevice().takePrintableKeys(into, most);
+  return device().takePrintableKeys(into, most);
 }
 
 void consoleWaitForInput(std::int32_t timeoutMs) {
-  ConsoleDevice& device = consoleDevice();
-  device.flush();
+  ConsoleDevice& current = device();
+  current.flush();
   ConsoleOverlay* overlay = overlaySlot();
   if (overlay && overlay->keyWaiting()) return;
-  device.waitForInput(timeoutMs, overlay ? overlay->eventDescriptor() : -1);
+  current.waitForInput(timeoutMs, overlay ? overlay->eventDescriptor() : -1);
 }
 
-bool consoleKeysAreTypedAhead() { return consoleDevice().keysAreTypedAhead(); }
+bool consoleKeysAreTypedAhead() { return device().keysAreTypedAhead(); }
 
-void speakerOn(std::int16_t hertz) { consoleDevice().speakerOn(hertz); }
-void speakerOff() { consoleDevice().speakerOff(); }
+void speakerOn(std::int16_t hertz) { device().speakerOn(hertz); }
+void speakerOff() { device().speakerOff(); }
 
 void sleepMs(std::int32_t milliseconds) {
-  ConsoleDevice& device = consoleDevice();
-  device.flush();
-  device.sleepMs(milliseconds);
+  ConsoleDevice& current = device();
+  current.flush();
+  current.sleepMs(milliseconds);
 }
 
-std::int64_t consoleNowMs() { return consoleDevice().nowMs(); }
+std::int64_t consoleNowMs() { return device().nowMs(); }
 
 void exitProcess(std::int16_t code) {
   std::cout.flush();
-  consoleDevice().exitProcess(code);
+  device().exitProcess(code);
   std::_Exit(code & 0xFF);  // devices never return from exitProcess; this only satisfies noreturn
 }
 
@@ -219,15 +226,15 @@ int consoleEndOfInputExitCode() { return endOfInputExitCode(); }
 
 void consoleMouseInterrupt(MouseRegisters& registers) {
   if (ConsoleOverlay* overlay = overlaySlot(); overlay && overlay->mouseInterrupt(registers)) return;
-  consoleDevice().mouseInterrupt(registers);
+  device().mouseInterrupt(registers);
 }
 
 void consoleBeginMouseTracking() {
-  if (++trackingRequests() == 1) consoleDevice().setMouseTracking(true);
+  if (++trackingRequests() == 1) device().setMouseTracking(true);
 }
 
 void consoleEndMouseTracking() {
-  if (trackingRequests() > 0 && --trackingRequests() == 0) consoleDevice().setMouseTracking(false);
+  if (trackingRequests() > 0 && --trackingRequests() == 0) device().setMouseTracking(false);
 }
 
 }  // namespace brivel

@@ -50,45 +50,71 @@ std::int64_t monotonicMs() {
 
 bool isPrintableAscii(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; }
 
-// Whether every byte of a word is printable ASCII: a byte below 0x20 sets its high bit
-// in the first term, a byte of 0x7F or more in the second. (Either may also flag a
-// printable byte next to such a one; the caller then looks at the bytes one by one.)
+// The bytes of a word that are not printable ASCII, as the high bit of each: a byte below
+// 0x20 sets it in the first term, a byte of 0x7F or more in the second. A borrow or a
+// carry may also flag a printable byte, but only one that lies after a byte flagged for
+// itself: the first byte flagged is the first that is not printable.
 template <typename Word>
-bool allPrintable(Word word) {
+Word notPrintable(Word word) {
   constexpr Word kEveryByte = static_cast<Word>(0x0101010101010101u);
   constexpr Word kHighBits = static_cast<Word>(0x8080808080808080u);
   const Word below = static_cast<Word>((word - kEveryByte * 0x20) & ~word & kHighBits);
   const Word above = static_cast<Word>(((word + kEveryByte) | word) & kHighBits);
-  return (below | above) == 0;
+  return static_cast<Word>(below | above);
 }
 
-// Copies the word at offset of from to the same offset of to, if all its bytes are
-// printable.
+// Where the first flagged byte of a word read from bytes stands.
 template <typename Word>
-bool copyPrintableWord(char* to, const char* from, std::size_t offset) {
-  Word word;
-  std::memcpy(&word, from + offset, sizeof word);
-  if (!allPrintable(word)) return false;
-  std::memcpy(to + offset, &word, sizeof word);
-  return true;
+std::size_t firstFlagged(Word flags, const char* bytes) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  (void)bytes;
+  if constexpr (sizeof(Word) == 8)
+    return static_cast<std::size_t>(__builtin_ctzll(flags)) / 8;
+  else
+    return static_cast<std::size_t>(__builtin_ctz(flags)) / 8;
+#else
+  (void)flags;
+  std::size_t at = 0;
+  while (isPrintableAscii(static_cast<unsigned char>(bytes[at]))) ++at;
+  return at;
+#endif
 }
 
-// Copies the run of printable ASCII that starts at from, at most `most` bytes, to to;
-// returns how many it copied. Most output is printable: eight bytes are looked at
-// together, and the last few of a run as a word that ends with it (overlapping bytes
-// already copied), so that only a run that really stops is looked at byte by byte.
+// Copies the word at from to to; returns how many of its bytes are printable before the
+// first that is not (all of them: the size of the word).
+template <typename Word>
+std::size_t copyWordOfRun(char* to, const char* from) {
+  Word word;
+  std::memcpy(&word, from, sizeof word);
+  std::memcpy(to, &word, sizeof word);
+  const Word flags = notPrintable(word);
+  return flags == 0 ? sizeof word : firstFlagged(flags, from);
+}
+
+// Copies the run of printable ASCII that starts at from, at most `most` bytes, to to, and
+// returns its length; bytes of to after the run, up to `most`, may be overwritten. Most
+// output is printable: the bytes are looked at eight at a time, the last few of a run as
+// the word that ends at `most` (overlapping bytes already copied), and a run shorter than
+// eight as two words of four.
 std::size_t copyPrintableRun(char* to, const char* from, std::size_t most) {
-  std::size_t done = 0;
-  while (most - done >= 8 && copyPrintableWord<std::uint64_t>(to, from, done)) done += 8;
-  if (done == most) return done;
-  if (most - done < 8) {
-    if (most >= 8 && copyPrintableWord<std::uint64_t>(to, from, most - 8)) return most;
-    if (most < 8 && most >= 4 && copyPrintableWord<std::uint32_t>(to, from, 0) &&
-        copyPrintableWord<std::uint32_t>(to, from, most - 4))
-      return most;
+  if (most < 4) {
+    std::size_t done = 0;
+    for (; done < most && isPrintableAscii(static_cast<unsigned char>(from[done])); ++done) to[done] = from[done];
+    return done;
   }
-  for (; done < most && isPrintableAscii(static_cast<unsigned char>(from[done])); ++done) to[done] = from[done];
-  return done;
+  if (most < 8) {
+    const std::size_t first = copyWordOfRun<std::uint32_t>(to, from);
+    if (first < 4) return first;
+    return most - 4 + copyWordOfRun<std::uint32_t>(to + most - 4, from + most - 4);
+  }
+  std::size_t done = 0;
+  while (most - done >= 8) {
+    const std::size_t part = copyWordOfRun<std::uint64_t>(to + done, from + done);
+    done += part;
+    if (part < 8) return done;
+  }
+  if (done == most) return done;
+  return most - 8 + copyWordOfRun<std::uint64_t>(to + most - 8, from + most - 8);
 }
 
 }  // namespace
@@ -208,14 +234,6 @@ std::size_t StreamDevice::appendPrintableRun(const char* data, std::size_t most)
   std::atomic_signal_fence(std::memory_order_release);
   buffered_.store(filled + copied, std::memory_order_relaxed);
   return copied;
-}
-
-void StreamDevice::appendByte(char byte) {
-  std::size_t filled = buffered_.load(std::memory_order_relaxed);
-  if (filled == kBufferSize) return append(&byte, 1);
-  buffer_[filled] = byte;
-  std::atomic_signal_fence(std::memory_order_release);
-  buffered_.store(filled + 1, std::memory_order_relaxed);
 }
 
 void StreamDevice::appendRepeated(char byte, std::size_t count) {

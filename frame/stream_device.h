@@ -90,7 +90,13 @@ class StreamDevice : public ConsoleDevice {
   // Appends the run of printable ASCII at data, at most `most` bytes; returns its length.
   std::size_t appendPrintableRun(const char* data, std::size_t most);
   void append(const char* bytes, std::size_t count);
-  void appendByte(char byte);
+  void appendByte(char byte) {
+    std::size_t filled = buffered_.load(std::memory_order_relaxed);
+    if (filled == kBufferSize) return append(&byte, 1);
+    buffer_[filled] = byte;
+    std::atomic_signal_fence(std::memory_order_release);
+    buffered_.store(filled + 1, std::memory_order_relaxed);
+  }
   void appendRepeated(char byte, std::size_t count);
   void lineFeed();
   void writeOne(unsigned char byte);
