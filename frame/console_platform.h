@@ -25,7 +25,9 @@ std::ostream& consoleOut();
 // the whole entry, so the echo and moves of one key go out in one write. Holds nest.
 class ConsoleOutputHold {
  public:
+  // Holds the output, unless an outer hold already does.
   ConsoleOutputHold();
+  // Ends the hold; the last one to end sends what was held.
   ~ConsoleOutputHold();
   ConsoleOutputHold(const ConsoleOutputHold&) = delete;
   ConsoleOutputHold& operator=(const ConsoleOutputHold&) = delete;
