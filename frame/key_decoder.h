@@ -74,8 +74,14 @@ class KeyDecoder {
   // bytes read a moment apart would fall apart; above it a lone Esc would feel stuck).
   static std::int64_t escapeTimeoutFrom(const char* escDelay);
 
+  // Room for the keys of one read of kKeysReserved bytes is made at once: however the
+  // terminal's bytes are split into reads, keys coming and going then allocate nothing.
+  static constexpr std::size_t kKeysReserved = 4096;
+
   explicit KeyDecoder(std::int64_t escapeTimeoutMs = kEscapeTimeoutMs)
-      : escapeTimeoutMs_(escapeTimeoutMs) {}
+      : escapeTimeoutMs_(escapeTimeoutMs) {
+    keys_.reserve(kKeysReserved);
+  }
 
   // Bytes that arrived at nowMs. Settles any pending sequence that had already timed out
   // before them.

@@ -77,6 +77,8 @@ TerminalDevice::TerminalDevice(int inputFd, int outputFd, TerminalKind kind)
       sink_(outputFd),
       start_(std::chrono::steady_clock::now()) {
   newRowCells();
+  // The output of a key, or of a line typed ahead, fits without the buffer growing.
+  pending_.reserve(kPendingReserved);
   ready_ = terminalEnterRawMode(input_, output_);
   if (!ready_) return;
   terminalAllowSequences(!dumb_);

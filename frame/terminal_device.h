@@ -78,6 +78,8 @@ class TerminalDevice : public ConsoleDevice {
   static constexpr std::int64_t kLateCursorReportMs = 3000;
   // The PC console's row: narrower terminals still get rows of this many columns.
   static constexpr int kPcColumns = 80;
+  // Room made at the start for output not yet sent.
+  static constexpr std::size_t kPendingReserved = 4096;
 
   // Puts the terminal on inputFd into raw mode. ready() is false when it is not a
   // terminal whose settings can be changed.
