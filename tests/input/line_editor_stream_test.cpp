@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -35,8 +36,10 @@ class LineEditorStreamTest : public ::testing::Test {
   void TearDown() override {
     device_ = nullptr;
     installConsoleDevice(std::make_unique<ScriptedDevice>());
-    for (int fd : {input_[0], input_[1], output_[0], output_[1]})
-      if (fd >= 0) close(fd);
+    for (int* fd : {&input_[0], &input_[1], &output_[0], &output_[1]}) {
+      if (*fd >= 0) close(*fd);
+      *fd = -1;
+    }
   }
 
   void type(const std::string& bytes) {
@@ -121,6 +124,67 @@ TEST_F(LineEditorStreamTest, ALineHoldsNoMoreThanAJoinOnAWideRow) {
   type(std::string(most + 10, 'w') + "\n");
   EXPECT_EQ(enter(""), std::string(most, 'w'));
   EXPECT_EQ(written(), std::string(most, 'w') + "\n");
+}
+
+// What one entry left behind: the line, the Esc flag and where the cursor stands.
+struct Entry {
+  std::string line;
+  std::int16_t aborted;
+  int column;
+  int row;
+  std::int64_t lines;
+  bool operator==(const Entry& other) const {
+    return line == other.line && aborted == other.aborted && column == other.column && row == other.row &&
+           lines == other.lines;
+  }
+};
+
+void PrintTo(const Entry& entry, std::ostream* out) {
+  *out << "\"" << entry.line << "\" aborted " << entry.aborted << " at " << entry.column << "," << entry.row
+       << " after " << entry.lines << " rows";
+}
+
+// Reads entries, each after a prompt of its own length, while keys are waiting.
+std::vector<Entry> entriesOf(const std::vector<int>& promptLengths) {
+  std::vector<Entry> entries;
+  for (std::size_t i = 0; consoleKeyWaiting() != 0; ++i) {
+    consoleOut() << std::string(static_cast<std::size_t>(promptLengths[i % promptLengths.size()]), 'p');
+    std::string line = readLine().chars();
+    entries.push_back({line, entryAborted, consoleColumn(), consoleRow(), consoleLineCount()});
+  }
+  return entries;
+}
+
+// The same keys typed into a pipe, where a line's printable keys come as one run, and
+// into the scripted device, which gives them one at a time: the same entries.
+TEST_F(LineEditorStreamTest, ARunOfKeysEndsEntriesAsKeysOneByOneDo) {
+  // Ctrl-C ends the program and NUL has a meaning of its own on each device: neither is
+  // typed. The script ends with Enter, so that every entry it starts ends.
+  const std::string keys = std::string("ab9. ~\x7f\b\x1b\r\x01\t\xc4");
+  std::mt19937 random(14);
+  for (int round = 0; round < 100; ++round) {
+    std::string script;
+    const int length = static_cast<int>(random() % 300);
+    for (int i = 0; i < length; ++i) {
+      // Mostly printable, with an end or an erase now and then.
+      const std::size_t pick = random() % 8 == 0 ? random() % keys.size() : random() % 6;
+      script += keys[pick];
+    }
+    script += "\r";
+    std::vector<int> promptLengths;
+    for (int i = 0; i < 5; ++i) promptLengths.push_back(static_cast<int>(random() % 79));
+
+    auto scripted = std::make_unique<ScriptedDevice>();
+    scripted->pressKeys(script);
+    installConsoleDevice(std::move(scripted));
+    const std::vector<Entry> oneByOne = entriesOf(promptLengths);
+    TearDown();
+    start();
+    type(script);
+    SCOPED_TRACE("round " + std::to_string(round));
+    EXPECT_EQ(entriesOf(promptLengths), oneByOne);
+    TearDown();
+  }
 }
 
 }  // namespace
