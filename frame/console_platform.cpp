@@ -82,8 +82,7 @@ ConsoleDevice& createDevice() {
 }
 
 // The device in use, for the platform calls here: a test of a pointer, inlined into each
-// of them (consoleDevice itself is a call, since it may be interposed in the shared
-// library).
+// of them, where the public consoleDevice stays a call of its own.
 inline ConsoleDevice& device() { return currentDevice ? *currentDevice : createDevice(); }
 
 // Text to the overlay when graphics mode is on, else to the device.

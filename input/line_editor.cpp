@@ -144,7 +144,7 @@ Step editLine(Edit& edit) {
 String readLine() {
   entryAborted = 0;
   // What one key writes (its echo, or the moves and clearing of an erase) reaches a
-  // terminal in one piece: the device sends it when the next key is read.
+  // terminal in one piece: the device sends it before it waits for the next key.
   ConsoleOutputHold hold;
   Edit edit;
   // A line that filled its row is given up: no end of line, and the empty String.
