@@ -117,6 +117,10 @@ class TerminalAllocations : public ::testing::TestWithParam<LineShape> {
     auto device = std::make_unique<TerminalDevice>(pty_.slave(), pty_.slave());
     terminal.join();
     ASSERT_TRUE(device->ready());
+    // The answer may come after the device stopped waiting for it (a loaded machine): it
+    // is taken in before the test starts, so that nothing of it happens during the test.
+    for (int waits = 0; device->outstandingReports() > 0 && waits < 100; ++waits) device->waitForInput(50, -1);
+    ASSERT_EQ(device->outstandingReports(), 0u);
     installConsoleDevice(std::move(device));
   }
   void TearDown() override { installConsoleDevice(std::make_unique<ScriptedDevice>()); }
