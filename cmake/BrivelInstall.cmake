@@ -26,6 +26,7 @@ set(BRIVEL_INTERNAL_HEADERS
   frame/graphics_window.h
   frame/key_decoder.h
   frame/mouse_driver_model.h
+  frame/output_text_decoder.h
   frame/posix_io.h
   frame/scripted_device.h
   frame/sdl_module.h
@@ -40,6 +41,7 @@ set(BRIVEL_INTERNAL_HEADERS
   graphics/framebuffer.h
   graphics/graphics_console.h
   graphics/graphics_screen.h
+  input/standard_input.h
   numeric/extended_float.h
   numeric/extended_float_impl.h
   text/reading_arithmetic.h)

@@ -20,7 +20,7 @@ set(BRIVEL_FLOOR_devices "^devices/")
 set(BRIVEL_FLOOR_graphics "^graphics/")
 set(BRIVEL_FLOOR_sysinfo "^sysinfo/")
 set(BRIVEL_FLOOR_platform
-  "^frame/(console_device|console_platform|cursor_model|graphics_window|key_codes|key_decoder|mouse_driver_model|posix_io|scripted_device|sdl_module|sdl_module_api|sound|stdio_routing|stream_device|system_devices|terminal_device|terminal_restore)\\.|^frame/sdl/")
+  "^frame/(console_device|console_platform|cursor_model|graphics_window|key_codes|key_decoder|mouse_driver_model|output_text_decoder|posix_io|scripted_device|sdl_module|sdl_module_api|sound|stdio_routing|stream_device|system_devices|terminal_device|terminal_restore|text_encoding)\\.|^frame/sdl/")
 set(BRIVEL_FLOOR_text "^text/|^frame/(cp437|long_double_output)\\.|^frame/cp437/")
 set(BRIVEL_FLOOR_numeric "^numeric/")
 
@@ -30,8 +30,10 @@ set(BRIVEL_LAYER_FOLDERS app input frame devices graphics sysinfo text numeric)
 # The includes that go up, as "<including file> -> <included header>". The calls that must
 # end the program from below its floor (a quit key during a wait, the mouse driver's fatal
 # error, the graphics window's close button) go through the one small header of the
-# program's end; the graphics console reads the extended-key offset of the key waits.
+# program's end; the graphics console reads the extended-key offset of the key waits; startProgram routes
+# standard input through the line editor.
 set(BRIVEL_LAYER_EXCEPTIONS
+  "frame/program_frame.cpp -> input/standard_input.h"
   "devices/key_wait.cpp -> frame/program_end.h"
   "devices/mouse.cpp -> frame/program_end.h"
   "graphics/graphics_console.cpp -> frame/program_end.h"

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "frame/console_platform.h"
 
@@ -23,6 +25,9 @@ class ConsoleDevice {
 
   // Output of CP437 bytes at the cursor; the cursor model follows every byte.
   virtual void write(const char* data, std::size_t size) = 0;
+  // Output of one UTF-8 character taking cells cells (0, 1 or 2; see text_encoding.h). A
+  // device of CP437 cells shows it as its CP437 character, or '?' (cp437CellsFor).
+  virtual void writeCharacter(char32_t codePoint, std::string_view utf8, int cells);
   // Makes everything written so far visible.
   virtual void flush() = 0;
   // The output stream was flushed (an end of line, std::flush). A device that sends its
@@ -44,6 +49,14 @@ class ConsoleDevice {
   // is readable, or the timeout (negative: none) has passed. Never spins.
   virtual void waitForInput(std::int32_t timeoutMs, int extraDescriptor) = 0;
   virtual bool keysAreTypedAhead() const { return true; }
+  // Standard input as bytes, for stdio and std::cin: up to size bytes, at most one line
+  // (up to and including its '\n'); 0 at the end of the input. -1 when the device's input
+  // is keys, to be read as lines through the line editor (the terminal, the script).
+  virtual std::ptrdiff_t readStandardInput(char* data, std::size_t size) {
+    (void)data;
+    (void)size;
+    return -1;
+  }
 
   virtual void speakerOn(int hertz) = 0;
   virtual void speakerOff() = 0;
@@ -61,6 +74,8 @@ class ConsoleOverlay {
   virtual ~ConsoleOverlay() = default;
 
   virtual void write(const char* data, std::size_t size) = 0;
+  // As ConsoleDevice::writeCharacter; the graphics screen has CP437 cells.
+  virtual void writeCharacter(char32_t codePoint, std::string_view utf8, int cells);
   virtual void moveCursor(int column, int row) = 0;
   virtual int column() const = 0;
   virtual int row() const = 0;
@@ -81,8 +96,18 @@ class ConsoleOverlay {
 ConsoleDevice& consoleDevice();
 // Replaces the device (tests install a ScriptedDevice). Returns the previous one.
 std::unique_ptr<ConsoleDevice> installConsoleDevice(std::unique_ptr<ConsoleDevice> device);
-// Writes text to the overlay when graphics mode is on, else to the device.
+// Writes text to the overlay when graphics mode is on, else to the device: UTF-8 runs as
+// characters, other bytes as CP437 (text_encoding.h).
 void consoleWrite(const char* data, std::size_t size);
+// Places what consoleWrite still holds (the end of a run that may go on): every platform
+// operation other than writing calls it first.
+void consoleSettleOutput();
+// Standard input for the stdio and std::cin routing: consoleSettleOutput, then the
+// device's readStandardInput.
+std::ptrdiff_t consoleReadStandardInput(char* data, std::size_t size);
+// The CP437 bytes that show a character on a screen of CP437 cells: its CP437 byte, or
+// '?', and a blank after it when it is wide; nothing when it takes no cell.
+std::string cp437CellsFor(char32_t codePoint, int cells);
 // The unbuffered stream buffer that std::cout uses, writing through consoleWrite.
 std::streambuf* consoleStreamBuffer();
 // Graphics mode sets an overlay while it is on, and clears it (nullptr) when it ends.

@@ -5,8 +5,11 @@
 #include <streambuf>
 
 #include "frame/console_device.h"
+#include "frame/cp437.h"
 #include "frame/long_double_output.h"
+#include "frame/output_text_decoder.h"
 #include "frame/system_devices.h"
+#include "frame/text_encoding.h"
 
 namespace brivel {
 namespace {
@@ -27,6 +30,29 @@ ConsoleOverlay*& overlaySlot() {
   static ConsoleOverlay* overlay = nullptr;
   return overlay;
 }
+
+// What consoleWrite decodes goes to the overlay when graphics mode is on, else to the
+// device.
+class ConsoleTextSink : public OutputTextSink {
+ public:
+  void cp437(const char* bytes, std::size_t size) override;
+  void character(char32_t codePoint, std::string_view utf8, int cells) override;
+};
+
+// Never destroyed: output may still come while static objects are destroyed.
+OutputTextDecoder& outputDecoder() {
+  static auto* decoder = new OutputTextDecoder;
+  return *decoder;
+}
+
+TextEncoding& encodingInUse() {
+  static TextEncoding encoding = TextEncoding::Utf8;
+  return encoding;
+}
+
+// A run still held when the program returns from main is shown before the devices' own
+// handlers at exit send the output (they were registered before this one).
+void settleOutputAtExit() { consoleSettleOutput(); }
 
 int& trackingRequests() {
   static int requests = 0;
@@ -49,6 +75,7 @@ class DeviceStreamBuf : public std::streambuf {
     return size;
   }
   int sync() override {
+    consoleSettleOutput();
     // Only a device that exists has anything to flush; std::cout is flushed once more
     // at exit, and that must not create a device.
     if (deviceSlot()) deviceSlot()->streamFlushed();
@@ -77,12 +104,61 @@ std::streambuf* consoleStreamBuffer() {
   return buffer;
 }
 
-void consoleWrite(const char* data, std::size_t size) {
+void ConsoleTextSink::cp437(const char* bytes, std::size_t size) {
   if (ConsoleOverlay* overlay = overlaySlot())
-    overlay->write(data, size);
+    overlay->write(bytes, size);
   else
-    consoleDevice().write(data, size);
+    consoleDevice().write(bytes, size);
 }
+
+void ConsoleTextSink::character(char32_t codePoint, std::string_view utf8, int cells) {
+  if (ConsoleOverlay* overlay = overlaySlot())
+    overlay->writeCharacter(codePoint, utf8, cells);
+  else
+    consoleDevice().writeCharacter(codePoint, utf8, cells);
+}
+
+void consoleWrite(const char* data, std::size_t size) {
+  ConsoleTextSink sink;
+  if (encodingInUse() == TextEncoding::Cp437) return sink.cp437(data, size);
+  outputDecoder().feed(data, size, sink);
+}
+
+void consoleSettleOutput() {
+  if (!outputDecoder().holding()) return;
+  ConsoleTextSink sink;
+  outputDecoder().settle(sink);
+}
+
+std::ptrdiff_t consoleReadStandardInput(char* data, std::size_t size) {
+  consoleSettleOutput();
+  return consoleDevice().readStandardInput(data, size);
+}
+
+std::string cp437CellsFor(char32_t codePoint, int cells) {
+  if (cells <= 0) return std::string();
+  int byte = unicodeToCp437(codePoint);
+  std::string shown(1, byte < 0 ? '?' : static_cast<char>(byte));
+  if (cells == 2) shown += ' ';
+  return shown;
+}
+
+void ConsoleDevice::writeCharacter(char32_t codePoint, std::string_view, int cells) {
+  std::string shown = cp437CellsFor(codePoint, cells);
+  write(shown.data(), shown.size());
+}
+
+void ConsoleOverlay::writeCharacter(char32_t codePoint, std::string_view, int cells) {
+  std::string shown = cp437CellsFor(codePoint, cells);
+  write(shown.data(), shown.size());
+}
+
+void setTextEncoding(TextEncoding encoding) {
+  consoleSettleOutput();
+  encodingInUse() = encoding;
+}
+
+TextEncoding textEncoding() { return encodingInUse(); }
 
 ConsoleDevice& consoleDevice() {
   auto& device = deviceSlot();
@@ -91,10 +167,17 @@ ConsoleDevice& consoleDevice() {
   if (device) return *device;
   device = createSystemConsoleDevice();
   routeStandardOutput();
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit(settleOutputAtExit);
+  }
   return *device;
 }
 
 std::unique_ptr<ConsoleDevice> installConsoleDevice(std::unique_ptr<ConsoleDevice> device) {
+  // What is held belongs to the device it was written to.
+  if (deviceSlot()) consoleSettleOutput();
   std::unique_ptr<ConsoleDevice> previous = std::move(deviceSlot());
   deviceSlot() = std::move(device);
   trackingRequests() = 0;
@@ -103,6 +186,7 @@ std::unique_ptr<ConsoleDevice> installConsoleDevice(std::unique_ptr<ConsoleDevic
 }
 
 void setConsoleOverlay(ConsoleOverlay* overlay) {
+  consoleSettleOutput();
   bool ended = overlaySlot() != nullptr && overlay == nullptr;
   overlaySlot() = overlay;
   // The terminal may have been written to meanwhile (a window closed on it, a message).
@@ -116,41 +200,49 @@ std::ostream& consoleOut() {
 }
 
 void consoleMoveCursor(std::int16_t column, std::int16_t row) {
+  consoleSettleOutput();
   if (ConsoleOverlay* overlay = overlaySlot()) return overlay->moveCursor(column, row);
   consoleDevice().moveCursor(column, row);
 }
 
 std::int16_t consoleColumn() {
+  consoleSettleOutput();
   if (ConsoleOverlay* overlay = overlaySlot()) return static_cast<std::int16_t>(overlay->column());
   return static_cast<std::int16_t>(consoleDevice().column());
 }
 
 std::int16_t consoleRow() {
+  consoleSettleOutput();
   if (ConsoleOverlay* overlay = overlaySlot()) return static_cast<std::int16_t>(overlay->row());
   return static_cast<std::int16_t>(consoleDevice().row());
 }
 
 std::int64_t consoleLineCount() {
+  consoleSettleOutput();
   if (ConsoleOverlay* overlay = overlaySlot()) return overlay->lineCount();
   return consoleDevice().lineCount();
 }
 
 void consoleClearLineEnd() {
+  consoleSettleOutput();
   if (ConsoleOverlay* overlay = overlaySlot()) return overlay->clearLineEnd();
   consoleDevice().clearLineEnd();
 }
 
 void consoleClearScreen() {
+  consoleSettleOutput();
   if (ConsoleOverlay* overlay = overlaySlot()) return overlay->clearScreen();
   consoleDevice().clearScreen();
 }
 
 std::int16_t consoleKeyWaiting() {
+  consoleSettleOutput();
   if (ConsoleOverlay* overlay = overlaySlot(); overlay && overlay->keyWaiting()) return 1;
   return consoleDevice().keyWaiting() ? 1 : 0;
 }
 
 std::int16_t consoleGetKey() {
+  consoleSettleOutput();
   ConsoleDevice& device = consoleDevice();
   ConsoleOverlay* overlay = overlaySlot();
   // Each device sends its pending output before it blocks for a key.
@@ -164,6 +256,7 @@ std::int16_t consoleGetKey() {
 }
 
 void consoleWaitForInput(std::int32_t timeoutMs) {
+  consoleSettleOutput();
   ConsoleDevice& device = consoleDevice();
   device.flush();
   ConsoleOverlay* overlay = overlaySlot();
@@ -173,10 +266,14 @@ void consoleWaitForInput(std::int32_t timeoutMs) {
 
 bool consoleKeysAreTypedAhead() { return consoleDevice().keysAreTypedAhead(); }
 
-void speakerOn(std::int16_t hertz) { consoleDevice().speakerOn(hertz); }
+void speakerOn(std::int16_t hertz) {
+  consoleSettleOutput();
+  consoleDevice().speakerOn(hertz);
+}
 void speakerOff() { consoleDevice().speakerOff(); }
 
 void sleepMs(std::int32_t milliseconds) {
+  consoleSettleOutput();
   ConsoleDevice& device = consoleDevice();
   device.flush();
   device.sleepMs(milliseconds);
@@ -185,6 +282,7 @@ void sleepMs(std::int32_t milliseconds) {
 std::int64_t consoleNowMs() { return consoleDevice().nowMs(); }
 
 void exitProcess(std::int16_t code) {
+  consoleSettleOutput();
   std::cout.flush();
   consoleDevice().exitProcess(code);
   std::_Exit(code & 0xFF);  // devices never return from exitProcess; this only satisfies noreturn

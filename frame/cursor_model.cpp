@@ -34,10 +34,16 @@ CursorEffect CursorModel::write(unsigned char byte) {
     default:
       break;
   }
+  return place(1);
+}
+
+CursorEffect CursorModel::place(int cells) {
+  CursorEffect effect;
   effect.place = true;
   effect.placeColumn = column_;
   effect.placeRow = row_;
-  if (++column_ > columns_) {
+  column_ += cells;
+  if (column_ > columns_) {
     column_ = 1;
     advanceRow(effect);
   }

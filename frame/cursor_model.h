@@ -28,6 +28,13 @@ class CursorModel {
   // left, no erasing, not past column 1), tab (next multiple of 8 plus 1). BEL shows
   // nothing; every other byte is shown as its CP437 glyph.
   CursorEffect write(unsigned char byte);
+  // Follows a character that takes cells cells (a UTF-8 character: 1, or 2 when wide; 0
+  // moves nothing), placed at the cursor as a printable byte is. A wide character wants
+  // both its cells on the row: the caller fills the last column first (see
+  // fitsOnRow), as terminals move such a character to the next row.
+  CursorEffect place(int cells);
+  // True when a character of cells cells fits between the cursor and the row's end.
+  bool fitsOnRow(int cells) const { return column_ + cells - 1 <= columns_; }
   // How many printable bytes fit after the cursor before the last column, where a byte
   // would wrap: a run that long or shorter may go through advanceOnRow.
   int roomBeforeLastColumn() const { return columns_ - column_; }

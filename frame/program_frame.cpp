@@ -7,6 +7,7 @@
 #include "frame/console_platform.h"
 #include "graphics/bgi.h"
 #include "graphics/graphics_mode.h"
+#include "input/standard_input.h"
 
 namespace brivel {
 
@@ -74,6 +75,8 @@ void graphicsPause() {
 void startProgram() {
   mouseAtStart = detectMouse();
   flushKeys();
+  // From here on std::cin and scanf read lines as the console does.
+  routeStandardInputThroughConsole();
 }
 
 void flushKeys() { discardKeys(); }

@@ -11,7 +11,9 @@ namespace brivel {
 // What the mouse detection answered at start; read only by cleanUpForExit.
 extern std::int16_t mouseAtStart;
 
-// The first call of a program: detects the mouse and discards keys typed ahead.
+// The first call of a program: detects the mouse, discards keys typed ahead, and routes
+// standard input (std::cin, scanf, fgets, getchar) through the console's line editor
+// (input/standard_input.h).
 void startProgram();
 // Drops every key waiting; a second name of discardKeys (prefer discardKeys).
 void flushKeys();

@@ -115,6 +115,12 @@ void StreamDevice::writeOne(unsigned char byte) {
   }
 }
 
+void StreamDevice::writeCharacter(char32_t, std::string_view utf8, int cells) {
+  if (cells > 0 && !cursor_.fitsOnRow(cells)) writeOne(' ');
+  append(utf8.data(), utf8.size());
+  if (cells > 0 && cursor_.place(cells).newRow) appendRepeated('\n', 1);
+}
+
 void StreamDevice::append(const char* bytes, std::size_t count) {
   std::size_t filled = buffered_.load(std::memory_order_relaxed);
   if (count <= kBufferSize - filled) {  // the usual case: it fits
@@ -202,14 +208,44 @@ void StreamDevice::clearScreen() {
 
 // --- input -------------------------------------------------------------------------
 
-void StreamDevice::takeByte(unsigned char byte) {
-  // A 0 byte starts an extended key on the PC; a pipe has no extended keys, so a NUL kept
-  // here would join the next byte into a pair and lose it.
-  if (byte == 0) return;
-  bool lineFeedOfCrLf = afterCarriageReturn_ && byte == '\n';
+// Drops the bytes at the front that give no key; true when a key is there then.
+bool StreamDevice::keyAtFront() {
+  while (!inputBytes_.empty()) {
+    unsigned char byte = inputBytes_.front();
+    // A 0 byte starts an extended key on the PC; a pipe has no extended keys, so a NUL
+    // kept here would join the next byte into a pair and lose it.
+    bool lineFeedOfCrLf = afterCarriageReturn_ && byte == '\n';
+    afterCarriageReturn_ = false;
+    if (byte != 0 && !lineFeedOfCrLf) return true;
+    inputBytes_.pop_front();
+  }
+  return false;
+}
+
+int StreamDevice::takeKey() {
+  unsigned char byte = inputBytes_.front();
+  inputBytes_.pop_front();
   afterCarriageReturn_ = byte == '\r';
-  if (lineFeedOfCrLf) return;
-  keys_.push_back(byte == '\n' || byte == '\r' ? 13 : byte);
+  return byte == '\n' || byte == '\r' ? 13 : byte;
+}
+
+std::ptrdiff_t StreamDevice::readStandardInput(char* data, std::size_t size) {
+  flush();
+  for (;;) {
+    // The line feed of a CR LF whose CR was read as Enter belongs to that Enter.
+    if (!inputBytes_.empty() && afterCarriageReturn_ && inputBytes_.front() == '\n') inputBytes_.pop_front();
+    if (!inputBytes_.empty()) afterCarriageReturn_ = false;
+    if (!inputBytes_.empty() || ended_) break;
+    readInput(true);
+  }
+  std::size_t count = 0;
+  while (count < size && !inputBytes_.empty()) {
+    char byte = static_cast<char>(inputBytes_.front());
+    inputBytes_.pop_front();
+    data[count++] = byte;
+    if (byte == '\n') break;  // one line at a time: the rest stays for the keys
+  }
+  return static_cast<std::ptrdiff_t>(count);
 }
 
 void StreamDevice::readInput(bool block) {
@@ -226,25 +262,23 @@ void StreamDevice::readInput(bool block) {
       ended_ = true;  // end of file, or an input that cannot be read: no key will come
       return;
     }
-    for (ssize_t i = 0; i < got; ++i) takeByte(static_cast<unsigned char>(buffer[i]));
+    inputBytes_.insert(inputBytes_.end(), buffer, buffer + got);
     return;
   }
 }
 
 bool StreamDevice::keyWaiting() {
-  if (keys_.empty()) readInput(false);
-  return !keys_.empty() || ended_;
+  if (!keyAtFront()) readInput(false);
+  return keyAtFront() || ended_;
 }
 
 int StreamDevice::getKey() {
   // Output goes out before a read that may block; while the script's keys are already
   // read in, it keeps collecting, so a long script is not one write per key.
-  if (keys_.empty()) flush();
-  while (keys_.empty() && !ended_) readInput(true);
-  if (keys_.empty()) exitProcess(consoleEndOfInputExitCode());
-  int key = keys_.front();
-  keys_.pop_front();
-  return key;
+  if (!keyAtFront()) flush();
+  while (!keyAtFront() && !ended_) readInput(true);
+  if (!keyAtFront()) exitProcess(consoleEndOfInputExitCode());
+  return takeKey();
 }
 
 void StreamDevice::waitForInput(std::int32_t timeoutMs, int extraDescriptor) {

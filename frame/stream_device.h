@@ -31,6 +31,15 @@
 // before the program waits, while an end of line or std::flush costs no write of its own.
 // A failed write is said once on stderr and makes the exit status non-zero (posix_io.h).
 //
+// Standard input (std::cin, scanf, fgets, getchar once startProgram routed it): the same
+// bytes, as they stand, taken from the one queue the keys come from, never more than one
+// line per read, so that stdio holds no bytes past the line it was asked for. Mixing the
+// two is consistent: each byte of stdin is read exactly once, in order, either as a key
+// (inputString, inputInt, waitKey) or by the standard streams; a CR LF read as Enter by
+// the keys leaves no line feed behind for the streams. What stdio keeps for itself stays
+// there (scanf("%d") leaves the line's '\n' in stdio's buffer, as C does), and the keys
+// then go on with the next line.
+//
 // No mouse: the reset answers AX = 0 (no driver) and the other calls change nothing.
 #pragma once
 
@@ -53,6 +62,8 @@ class StreamDevice : public ConsoleDevice {
   ~StreamDevice() override;
 
   void write(const char* data, std::size_t size) override;
+  // UTF-8 characters are written as they are; the cursor model counts their cells.
+  void writeCharacter(char32_t codePoint, std::string_view utf8, int cells) override;
   void flush() override;
   void streamFlushed() override {}
   void moveCursor(int column, int row) override;
@@ -66,7 +77,10 @@ class StreamDevice : public ConsoleDevice {
   int getKey() override;
   void waitForInput(std::int32_t timeoutMs, int extraDescriptor) override;
   bool keysAreTypedAhead() const override { return false; }
-  bool inputEnded() const { return ended_ && keys_.empty(); }
+  // The bytes of stdin as they stand, from the same queue the keys come from: each byte
+  // is read either as a key or here, in the order it came (see readStandardInput).
+  std::ptrdiff_t readStandardInput(char* data, std::size_t size) override;
+  bool inputEnded() { return ended_ && !keyAtFront(); }
 
   void speakerOn(int hertz) override;
   void speakerOff() override;
@@ -88,7 +102,8 @@ class StreamDevice : public ConsoleDevice {
   void writeOne(unsigned char byte);
   // Reads what stdin has (waiting for it when block is true) into the key queue.
   void readInput(bool block);
-  void takeByte(unsigned char byte);
+  bool keyAtFront();
+  int takeKey();
 
   int input_;
   OutputChannel output_;
@@ -98,9 +113,9 @@ class StreamDevice : public ConsoleDevice {
   char buffer_[kBufferSize];
   std::atomic<std::size_t> buffered_{0};
   volatile std::sig_atomic_t sending_ = 0;
-  std::deque<unsigned char> keys_;
+  std::deque<unsigned char> inputBytes_;  // read from stdin, not yet taken
   bool ended_ = false;
-  bool afterCarriageReturn_ = false;
+  bool afterCarriageReturn_ = false;  // the last key taken was a CR: an LF next is its own
 };
 
 }  // namespace brivel

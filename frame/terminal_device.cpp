@@ -12,6 +12,7 @@
 
 #include "frame/cp437.h"
 #include "frame/key_codes.h"
+#include "frame/output_text_decoder.h"
 #include "frame/posix_io.h"
 #include "frame/sound.h"
 #include "frame/terminal_restore.h"
@@ -31,6 +32,14 @@ std::string cursorTo(int column, int row) {
 }
 
 std::string csi(int count, char final) { return "\x1b[" + std::to_string(count) + final; }
+
+// A cell of the row as the terminal shows it; the second cell of a wide character (0) is
+// part of the first and shows nothing of its own.
+std::string cellText(char32_t cell) {
+  std::string text;
+  if (cell != 0) appendUtf8(text, cell);
+  return text;
+}
 
 bool terminfoEntryExists(const std::string& name) {
   std::vector<std::string> folders;
@@ -125,12 +134,37 @@ void TerminalDevice::emit(unsigned char byte) {
 
 void TerminalDevice::emitPrintable(unsigned char byte, const CursorEffect& effect) {
   send(cp437ToUtf8(byte));
-  rowCells_[static_cast<std::size_t>(effect.placeColumn - 1)] = static_cast<char>(byte);
-  rowEnd_ = std::max(rowEnd_, effect.placeColumn);
+  placeCells(cp437ToUnicode(byte), 1, effect);
+}
+
+void TerminalDevice::writeCharacter(char32_t codePoint, std::string_view utf8, int cells) {
+  // No cell of its own (a combining accent): the terminal puts it on the character before.
+  if (cells <= 0) {
+    send(std::string(utf8));
+    return flush();
+  }
+  // Terminals move a wide character that does not fit to the next row; the PC row ends
+  // with a blank there.
+  if (!cursor_.fitsOnRow(cells)) emit(' ');
+  log(LogEntry::Character, cells, 0);
+  CursorEffect effect = cursor_.place(cells);
+  send(std::string(utf8));
+  placeCells(codePoint, cells, effect);
+  flush();
+}
+
+// Records a character the terminal was sent at the effect's place, and follows on from
+// where that left the terminal's cursor.
+void TerminalDevice::placeCells(char32_t codePoint, int cells, const CursorEffect& effect) {
+  auto first = static_cast<std::size_t>(effect.placeColumn - 1);
+  rowCells_[first] = codePoint;
+  if (cells == 2 && first + 1 < rowCells_.size()) rowCells_[first + 1] = 0;
+  int lastColumn = std::min(effect.placeColumn + cells - 1, cursor_.columns());
+  rowEnd_ = std::max(rowEnd_, lastColumn);
   // The last column was written: the terminal waits with the wrap, the PC does not.
   if (effect.newRow) return emitLineBreak(screenRowOf(effect.placeColumn));
   // A narrow terminal's last column: it wraps by itself with the next character.
-  wrapPending_ = screenColumnOf(effect.placeColumn) == width_;
+  wrapPending_ = screenColumnOf(lastColumn) == width_;
 }
 
 // Which of the terminal's rows of the model's row its cursor is on, the model's cursor
@@ -149,7 +183,7 @@ void TerminalDevice::emitLineBreak(int terminalRow) {
 }
 
 void TerminalDevice::newRowCells() {
-  rowCells_.assign(static_cast<std::size_t>(cursor_.columns()), ' ');
+  rowCells_.assign(static_cast<std::size_t>(cursor_.columns()), U' ');
   rowEnd_ = 0;
 }
 
@@ -167,7 +201,7 @@ void TerminalDevice::moveWithinPlainRow(int fromColumn, int toColumn) {
   if (toColumn == 1) return send("\r");
   if (toColumn < fromColumn) send(std::string(static_cast<std::size_t>(fromColumn - toColumn), '\b'));
   for (int column = fromColumn; column < toColumn; ++column)
-    send(cp437ToUtf8(static_cast<unsigned char>(rowCells_[static_cast<std::size_t>(column - 1)])));
+    send(cellText(rowCells_[static_cast<std::size_t>(column - 1)]));
 }
 
 void TerminalDevice::moveWithinRow(int fromColumn, int toColumn) {
@@ -245,7 +279,7 @@ void TerminalDevice::clearLineEnd() {
 
 void TerminalDevice::clearRowFrom(int column) {
   int end = rowEnd_;
-  std::fill(rowCells_.begin() + (column - 1), rowCells_.end(), ' ');
+  std::fill(rowCells_.begin() + (column - 1), rowCells_.end(), U' ');
   rowEnd_ = std::min(rowEnd_, column - 1);
   if (dumb_) {
     if (end < column) return;
@@ -287,8 +321,8 @@ void TerminalDevice::readSize() {
   // A terminal that cannot move the cursor up gets no narrow rows: it wraps as it wraps.
   width_ = dumb_ ? columns : size.ws_col;
   if (columns != cursor_.columns()) {
-    std::string cells = rowCells_;
-    cells.resize(static_cast<std::size_t>(columns), ' ');
+    std::u32string cells = rowCells_;
+    cells.resize(static_cast<std::size_t>(columns), U' ');
     rowCells_ = cells;
     rowEnd_ = std::min(rowEnd_, columns);
   }
@@ -344,6 +378,8 @@ void TerminalDevice::takeInPosition(const CursorReport& report) {
       const LogEntry& entry = log_[i];
       if (entry.kind == LogEntry::Byte)
         followed.write(static_cast<unsigned char>(entry.first));
+      else if (entry.kind == LogEntry::Character)
+        followed.place(entry.first);
       else
         followed.moveTo(entry.first, entry.second);
     }
@@ -412,7 +448,7 @@ void TerminalDevice::redrawRow() {
   }
   wrapPending_ = false;
   for (int column = 1; column <= rowEnd_; ++column) {
-    send(cp437ToUtf8(static_cast<unsigned char>(rowCells_[static_cast<std::size_t>(column - 1)])));
+    send(cellText(rowCells_[static_cast<std::size_t>(column - 1)]));
     wrapPending_ = !dumb_ && screenColumnOf(column) == width_;
   }
   moveWithinRow(rowEnd_ + 1, cursor_.column());

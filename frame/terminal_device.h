@@ -1,7 +1,7 @@
 // The console device of a process whose stdin and stdout are a terminal.
 //
-// Output: CP437 bytes are shown as their Unicode characters in UTF-8; the cursor model
-// follows every byte. Writing the last column moves the cursor at once to column 1 of the
+// Output: CP437 bytes are shown as their Unicode characters in UTF-8, and UTF-8 characters
+// (writeCharacter) as they are; the cursor model follows every byte and character. Writing the last column moves the cursor at once to column 1 of the
 // next row (scrolling at the bottom), as the PC console does: terminals defer that wrap
 // until the next character, so the device sends the line break itself. Everything written
 // is sent before write returns, so a prompt is on the screen before the program waits.
@@ -93,6 +93,7 @@ class TerminalDevice : public ConsoleDevice {
   std::size_t outstandingReports() const { return requests_.size(); }
 
   void write(const char* data, std::size_t size) override;
+  void writeCharacter(char32_t codePoint, std::string_view utf8, int cells) override;
   void flush() override;
   void moveCursor(int column, int row) override;
   int column() const override { return cursor_.column(); }
@@ -128,13 +129,14 @@ class TerminalDevice : public ConsoleDevice {
   // What moved the model since the oldest outstanding request, to follow on from a late
   // answer.
   struct LogEntry {
-    enum Kind { Byte, Move } kind;
-    int first;   // the byte, or the column
+    enum Kind { Byte, Character, Move } kind;
+    int first;   // the byte, the cells of a character, or the column
     int second;  // the row
   };
 
   void emit(unsigned char byte);
   void emitPrintable(unsigned char byte, const CursorEffect& effect);
+  void placeCells(char32_t codePoint, int cells, const CursorEffect& effect);
   void emitLineBreak(int terminalRow);
   int terminalRowFor(int column) const;
   void send(const std::string& text) { pending_ += text; }
@@ -171,8 +173,9 @@ class TerminalDevice : public ConsoleDevice {
   // The terminal sits in its last column, its wrap still to come (narrow terminals only;
   // the model's cursor is already on the next of the terminal's rows).
   bool wrapPending_ = false;
-  // The model's row as written: its cells and how far it was written (0: nothing).
-  std::string rowCells_;
+  // The model's row as written: its cells (code points; 0 for the second cell of a wide
+  // character) and how far it was written (0: nothing).
+  std::u32string rowCells_;
   int rowEnd_ = 0;
   std::deque<ReportRequest> requests_;
   std::vector<LogEntry> log_;

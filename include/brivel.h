@@ -14,6 +14,7 @@
 #include "frame/long_double_output.h"
 #include "frame/program_end.h"
 #include "frame/program_frame.h"
+#include "frame/text_encoding.h"
 
 // String, its utilities, and the conversions between texts and numbers.
 #include "text/number_format.h"

@@ -19,7 +19,7 @@ set(cases
   "frame/planted.cpp|// a file of frame/ that no floor claims|frame/planted.cpp lies on no floor"
   "devices/mouse.cpp|// the program's end no longer called|exception \"devices/mouse.cpp -> frame/program_end.h\" is not used"
   "input/planted.cpp|#include \"devices/key_wait.h\"|"
-  "frame/program_frame.cpp|#include \"graphics/bgi.h\"|")
+  "frame/console_helpers.cpp|#include \"graphics/bgi.h\"|")
 
 foreach(case ${cases})
   string(REPLACE "|" ";" fields "${case}")
