@@ -11,11 +11,8 @@
 namespace brivel {
 namespace {
 
-// One entry for every byte written through stdio.
-void consoleWriteStdio(const char* data, std::size_t size) { consoleWrite(data, size); }
-
 ssize_t writeCookie(void*, const char* data, size_t size) {
-  consoleWriteStdio(data, size);
+  consoleWrite(data, size);
   return static_cast<ssize_t>(size);
 }
 

@@ -37,6 +37,8 @@ std::unique_ptr<ConsoleDevice> createSystemConsoleDevice() {
       return terminal;
     }
   }
+  std::fflush(stdout);
+  std::fflush(stderr);
   auto stream = std::make_unique<StreamDevice>(0, 1);
   // A standard output closed from the start (noted by the device) is held by /dev/null,
   // so that no file the program opens later takes its place and receives its output.
@@ -47,6 +49,9 @@ std::unique_ptr<ConsoleDevice> createSystemConsoleDevice() {
       close(null);
     }
   }
+  // printf and the rest of stdout go out in order with std::cout, their text read as its
+  // is; stderr stays as it is (stdio_routing.h).
+  routeStdioThroughConsole(false);
   return stream;
 }
 
