@@ -23,10 +23,13 @@ class ConsoleDevice {
  public:
   virtual ~ConsoleDevice() = default;
 
-  // Output of CP437 bytes at the cursor; the cursor model follows every byte.
+  // Output of CP437 bytes at the cursor; the cursor model follows every byte. A device that
+  // sends each write before it returns sends what writeCharacter left too (an empty write
+  // does only that).
   virtual void write(const char* data, std::size_t size) = 0;
-  // Output of one UTF-8 character taking cells cells (0, 1 or 2; see text_encoding.h). A
-  // device of CP437 cells shows it as its CP437 character, or '?' (cp437CellsFor).
+  // Output of one UTF-8 character taking cells cells (0, 1 or 2; see text_encoding.h),
+  // sent with the next write. A device of CP437 cells shows it as its CP437 character, or
+  // '?' (cp437CellsFor).
   virtual void writeCharacter(char32_t codePoint, std::string_view utf8, int cells);
   // Makes everything written so far visible.
   virtual void flush() = 0;

@@ -1,6 +1,8 @@
 #include "frame/console_platform.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <streambuf>
 
@@ -32,11 +34,31 @@ ConsoleOverlay*& overlaySlot() {
 }
 
 // What consoleWrite decodes goes to the overlay when graphics mode is on, else to the
-// device.
+// device. The terminal sends a character's bytes with the next write or flush rather than
+// one write each, so a write that ends in characters sends them when the sink goes.
 class ConsoleTextSink : public OutputTextSink {
  public:
+  ConsoleTextSink() = default;
+  ConsoleTextSink(const ConsoleTextSink&) = delete;
+  ConsoleTextSink& operator=(const ConsoleTextSink&) = delete;
+  ~ConsoleTextSink() override {
+    if (charactersUnsent_) consoleDevice().write("", 0);
+  }
   void cp437(const char* bytes, std::size_t size) override;
   void character(char32_t codePoint, std::string_view utf8, int cells) override;
+
+ private:
+  bool charactersUnsent_ = false;
+};
+
+// Counts the cells of decoded text, as the cursor model would move.
+class CellCountingSink : public OutputTextSink {
+ public:
+  void cp437(const char*, std::size_t size) override { cells += static_cast<int>(size); }
+  void character(char32_t, std::string_view, int characterCells) override {
+    cells += std::max(characterCells, 0);
+  }
+  int cells = 0;
 };
 
 // Never destroyed: output may still come while static objects are destroyed.
@@ -105,17 +127,15 @@ std::streambuf* consoleStreamBuffer() {
 }
 
 void ConsoleTextSink::cp437(const char* bytes, std::size_t size) {
-  if (ConsoleOverlay* overlay = overlaySlot())
-    overlay->write(bytes, size);
-  else
-    consoleDevice().write(bytes, size);
+  if (ConsoleOverlay* overlay = overlaySlot()) return overlay->write(bytes, size);
+  consoleDevice().write(bytes, size);
+  charactersUnsent_ = false;
 }
 
 void ConsoleTextSink::character(char32_t codePoint, std::string_view utf8, int cells) {
-  if (ConsoleOverlay* overlay = overlaySlot())
-    overlay->writeCharacter(codePoint, utf8, cells);
-  else
-    consoleDevice().writeCharacter(codePoint, utf8, cells);
+  if (ConsoleOverlay* overlay = overlaySlot()) return overlay->writeCharacter(codePoint, utf8, cells);
+  consoleDevice().writeCharacter(codePoint, utf8, cells);
+  charactersUnsent_ = true;
 }
 
 void consoleWrite(const char* data, std::size_t size) {
@@ -128,6 +148,16 @@ void consoleSettleOutput() {
   if (!outputDecoder().holding()) return;
   ConsoleTextSink sink;
   outputDecoder().settle(sink);
+}
+
+std::int16_t consoleTextCells(const char* text) {
+  std::size_t size = std::strlen(text);
+  if (encodingInUse() == TextEncoding::Cp437) return static_cast<std::int16_t>(size);
+  OutputTextDecoder decoder;
+  CellCountingSink counter;
+  decoder.feed(text, size, counter);
+  decoder.settle(counter);
+  return static_cast<std::int16_t>(counter.cells);
 }
 
 std::ptrdiff_t consoleReadStandardInput(char* data, std::size_t size) {

@@ -27,6 +27,9 @@ std::int16_t consoleRow();
 // Every new row the cursor moved to since the start, scrolled or not: a wrap on the bottom
 // row leaves consoleRow unchanged but still counts here.
 std::int64_t consoleLineCount();
+// The cells a text takes when written now: one for each byte shown as a code page 437
+// character, one or two for each UTF-8 character (frame/text_encoding.h).
+std::int16_t consoleTextCells(const char* text);
 // Clears from the cursor to the end of its row.
 void consoleClearLineEnd();
 // Clears the text screen.

@@ -139,10 +139,7 @@ void TerminalDevice::emitPrintable(unsigned char byte, const CursorEffect& effec
 
 void TerminalDevice::writeCharacter(char32_t codePoint, std::string_view utf8, int cells) {
   // No cell of its own (a combining accent): the terminal puts it on the character before.
-  if (cells <= 0) {
-    send(std::string(utf8));
-    return flush();
-  }
+  if (cells <= 0) return send(std::string(utf8));
   // Terminals move a wide character that does not fit to the next row; the PC row ends
   // with a blank there.
   if (!cursor_.fitsOnRow(cells)) emit(' ');
@@ -150,7 +147,6 @@ void TerminalDevice::writeCharacter(char32_t codePoint, std::string_view utf8, i
   CursorEffect effect = cursor_.place(cells);
   send(std::string(utf8));
   placeCells(codePoint, cells, effect);
-  flush();
 }
 
 // Records a character the terminal was sent at the effect's place, and follows on from

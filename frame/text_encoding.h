@@ -1,10 +1,12 @@
 // How the bytes a program writes are shown on the screen.
 //
 // By default, text is read as UTF-8 where it is valid UTF-8, so that "Zoë 20°C €5" in a
-// UTF-8 source file shows as written, whichever way it is written (std::cout, printf and
-// the rest of C stdio, std::cerr and stderr). Bytes above 127 that are not valid UTF-8 stay
-// code page 437 characters, so a program writing the PC's box-drawing bytes (218 196 191)
-// still draws its boxes.
+// UTF-8 source file shows as written, whichever way it is written: std::cout, printf and
+// the rest of C stdio on stdout, and std::cerr and stderr when they go to the same
+// terminal. Bytes above 127 that are not valid UTF-8 stay code page 437 characters, so a
+// program writing the PC's box-drawing bytes (218 196 191) still draws its boxes. On a
+// pipe or a file the same rule gives the bytes written out: UTF-8 characters as they are,
+// code page 437 characters in their UTF-8 form (stderr there keeps its own bytes).
 //
 // The rule works on runs: a run of bytes above 127 with no byte below 128 between them is
 // shown as UTF-8 when the whole run is valid UTF-8 of printable characters, and otherwise
@@ -22,10 +24,6 @@
 // counts as one column as a CP437 character does. Where a screen has only code page 437
 // cells (the graphics screen, the test kit's scripted console), a character CP437 has is
 // shown as that cell and any other as '?' (a wide one as "? ").
-//
-// Standard input follows the same setting: after startProgram(), what std::cin, scanf,
-// fgets and getchar read from a terminal is the line as typed, in UTF-8 (or, with
-// TextEncoding::Cp437, in code page 437 bytes).
 #pragma once
 
 namespace brivel {
@@ -36,8 +34,8 @@ enum class TextEncoding {
   Cp437  // every byte is a code page 437 character, as on the PC
 };
 
-// Chooses how the bytes written from now on are shown (and how standard input gives what
-// was typed). Text written before the call is shown the way it was written.
+// Chooses how the bytes written from now on are shown; text written before the call is
+// shown the way it was read then. May be called at any time, before startProgram too.
 void setTextEncoding(TextEncoding encoding);
 // The encoding in use.
 TextEncoding textEncoding();

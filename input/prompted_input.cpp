@@ -21,8 +21,6 @@ constexpr std::int16_t SECOND_TONE_HZ = 280;
 constexpr std::int16_t FIRST_TONE_AFTER_MARKER_MS = 100;
 constexpr std::int16_t SECOND_TONE_MS = 150;
 
-int lengthOf(const String& text) { return static_cast<int>(std::strlen(text.chars())); }
-
 // The retry loop of every number entry: prompt, line, check, marker, again.
 template <typename Value>
 Value askNumber(const String& prompt) {
@@ -59,8 +57,9 @@ void showEntryError(const String& prompt, std::int16_t startColumn, std::int16_t
   if (code == ENTRY_EMPTY) return;
   tone(FIRST_TONE_HZ);
   const char* message = code < 0 ? "[Missing a number]" : "[Invalid character]";
-  // The typed text began just after the prompt; |code| is the 1-based place in it.
-  const int column = startColumn + lengthOf(prompt) + std::abs(static_cast<int>(code));
+  // The typed text began just after the prompt; |code| is the 1-based place in it. The
+  // prompt takes a cell for each character it shows, whatever its bytes (UTF-8 text).
+  const int column = startColumn + consoleTextCells(prompt.chars()) + std::abs(static_cast<int>(code));
   drawMarker(static_cast<std::int16_t>(column), message);
   consoleOut() << std::endl;
   delayMs(FIRST_TONE_AFTER_MARKER_MS);

@@ -8,27 +8,16 @@
 #include <string>
 
 #include "frame/console_device.h"
-#include "frame/cp437.h"
-#include "frame/text_encoding.h"
 #include "input/line_editor.h"
 
 namespace brivel {
 namespace {
 
-// A line read with the line editor, as the program will read it: code page 437 bytes
-// turned to UTF-8 (unless the program asked for CP437), and the line end.
+// A line read with the line editor, as the program will read it: what was typed (the line
+// editor takes printable ASCII) and the line end.
 std::string nextTypedLine() {
   String line = readLine();
-  bool utf8 = textEncoding() == TextEncoding::Utf8;
-  std::string text;
-  for (const char* at = line.chars(); *at != '\0'; ++at) {
-    auto byte = static_cast<unsigned char>(*at);
-    if (utf8 && byte >= 0x80)
-      text += cp437ToUtf8(byte);
-    else
-      text += static_cast<char>(byte);
-  }
-  return text + '\n';
+  return std::string(line.chars()) + '\n';
 }
 
 // What is left of the typed line the last read did not take.

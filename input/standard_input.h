@@ -4,9 +4,8 @@
 // On a terminal (and on the test kit's scripted console) each line is read with the line
 // editor, as inputString reads it: echo, Backspace and Left erase, Enter ends the line and
 // gives "\n", Esc erases it (an empty line), Ctrl-C ends the program as the line editor
-// does, and a line that fills its row ends empty. The line comes back as typed: in UTF-8
-// (characters beyond ASCII that code page 437 has; setTextEncoding(TextEncoding::Cp437)
-// gives them as CP437 bytes instead). The terminal has no end of file: a loop reading
+// does, and a line that fills its row ends empty. The line editor takes printable ASCII;
+// other keys are not part of the line. The terminal has no end of file: a loop reading
 // until the input fails ends with Ctrl-C.
 //
 // On a pipe or a file the bytes come as they stand, shared with the library's own key
