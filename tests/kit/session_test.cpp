@@ -6,6 +6,7 @@
 
 #include <brivel.h>
 
+#include <cstdio>
 #include <iostream>
 #include <ostream>
 #include <stdexcept>
@@ -119,6 +120,28 @@ TEST(SessionTest, TheLineEditorsKeysWorkThroughTheScript) {
   // Backspace erased the y; Right recalled the b and c of "abc" at positions 1 and 2.
   EXPECT_EQ(lines, (std::vector<std::string>{"abc", "xbc", ""}));
   EXPECT_EQ(brivel::entryAborted, 1);
+}
+
+// After startProgram, std::getline and scanf read lines of the script with the line
+// editor; UTF-8 text shows in the scripted console's code page 437 cells, '?' for a
+// character it has none for.
+TEST(SessionTest, StandardStreamsReadScriptedLinesAndUtf8ShowsInCodePage437Cells) {
+  Session session;
+  session.type("Osx").press(Key::Backspace).type("lo\n42\n");
+  std::string city;
+  int year = 0;
+  int converted = 0;
+  session.run([&] {
+    brivel::startProgram();
+    std::cout << "Zo\xC3\xAB \xE2\x82\xAC" "5 ";
+    std::getline(std::cin, city);
+    converted = std::scanf("%d%*c", &year);  // %*c: the line end stays for no later test
+  });
+  EXPECT_EQ(city, "Oslo");
+  EXPECT_EQ(converted, 1);
+  EXPECT_EQ(year, 42);
+  EXPECT_EQ(session.screen(), "Zo\xC3\xAB ?5 Oslo\n42");
+  EXPECT_EQ(session.cursor().row, 3);
 }
 
 TEST(SessionTest, AKeyAtAVirtualTimeIsReadThenAndTheClockShowsIt) {
