@@ -264,7 +264,8 @@ TEST_F(TerminalEndToEnd, WaitingForAKeyUsesNoCpu) {
 namespace brivel::testing {
 namespace {
 
-// printf, puts, putchar, fwrite, std::cout, std::cerr and fprintf(stderr) mixed, then a
+// printf, puts, putchar, fwrite, std::cout, std::cerr and fprintf(stderr) mixed (UTF-8 on
+// the error streams), then a
 // number entry with '12x4': every "\n" starts the next row at column 1, and the marker
 // stands under the 'x'.
 TEST(TerminalStdio, MixedOutputAndTheMarkerOnTheWholeScreen) {
@@ -283,7 +284,7 @@ TEST(TerminalStdio, MixedOutputAndTheMarkerOnTheWholeScreen) {
   std::string screen = session.capture();
   while (!screen.empty() && screen.back() == '\n') screen.pop_back();
   EXPECT_EQ(screen,
-            "printf 1\nputs 2\n3\nfwrite 4\ncout 5\ncerr 6\nstderr 7\n"
+            "printf 1\nputs 2\n3\nfwrite 4\ncout 5\ncerr 6 Zo\xC3\xAB\nstderr 7 \xE2\x82\xAC\n"
             "no end of line, then cout: 8\nNumber =  12x4\n"
             "            └──[Invalid character]\n\nNumber =  124\ngot 124");
   EXPECT_EQ(session.waitForExit(), 0);

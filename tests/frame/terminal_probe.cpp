@@ -93,8 +93,8 @@ int stdio() {
   std::putchar('\n');
   std::fwrite("fwrite 4\n", 1, 9, stdout);
   std::cout << "cout 5" << std::endl;
-  std::cerr << "cerr 6" << std::endl;
-  std::fprintf(stderr, "stderr %d\n", 7);
+  std::cerr << "cerr 6 Zo\xC3\xAB" << std::endl;  // UTF-8 on stderr too
+  std::fprintf(stderr, "stderr %d \xE2\x82\xAC\n", 7);
   std::printf("no end of line, then cout: ");
   std::cout << "8" << std::endl;
   double value = brivel::inputDouble("Number =  ");
