@@ -265,9 +265,8 @@ namespace brivel::testing {
 namespace {
 
 // printf, puts, putchar, fwrite, std::cout, std::cerr and fprintf(stderr) mixed (UTF-8 on
-// the error streams), then a
-// number entry with '12x4': every "\n" starts the next row at column 1, and the marker
-// stands under the 'x'.
+// the error streams), then a number entry with '12x4': every "\n" starts the next row at
+// column 1, and the marker stands under the 'x'.
 TEST(TerminalStdio, MixedOutputAndTheMarkerOnTheWholeScreen) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   TmuxSession session({BRIVEL_TERMINAL_PROBE, "stdio"});
