@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "frame/console_platform.h"
+#include "frame/platform/console_platform.h"
 #include "frame/program_frame.h"
 #include "input/prompted_input.h"
 #include "text/reading_arithmetic.h"

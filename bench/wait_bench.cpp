@@ -16,9 +16,9 @@
 #include <thread>
 
 #include "devices/key_wait.h"
-#include "frame/console_device.h"
-#include "frame/console_platform.h"
-#include "frame/stream_device.h"
+#include "frame/platform/console_device.h"
+#include "frame/platform/console_platform.h"
+#include "frame/platform/stream/stream_device.h"
 
 namespace {
 

@@ -21,21 +21,21 @@ set(BRIVEL_INCLUDE_INSTALL_DIR ${CMAKE_INSTALL_INCLUDEDIR}/brivel)
 # interface, the graphics screen's memory, shared arithmetic).
 set(BRIVEL_HEADER_FOLDERS frame text numeric input devices graphics sysinfo)
 set(BRIVEL_INTERNAL_HEADERS
-  frame/console_device.h
-  frame/cursor_model.h
-  frame/graphics_window.h
-  frame/key_decoder.h
-  frame/mouse_driver_model.h
-  frame/posix_io.h
-  frame/scripted_device.h
-  frame/sdl_module.h
-  frame/sdl_module_api.h
-  frame/sound.h
-  frame/stdio_routing.h
-  frame/stream_device.h
-  frame/system_devices.h
-  frame/terminal_device.h
-  frame/terminal_restore.h
+  frame/platform/console_device.h
+  frame/platform/cursor_model.h
+  frame/platform/graphics_window.h
+  frame/platform/terminal/key_decoder.h
+  frame/platform/mouse_driver_model.h
+  frame/platform/posix_io.h
+  frame/platform/scripted/scripted_device.h
+  frame/platform/sdl/sdl_module.h
+  frame/platform/sdl/sdl_module_api.h
+  frame/platform/sound.h
+  frame/platform/stdio_routing.h
+  frame/platform/stream/stream_device.h
+  frame/platform/system_devices.h
+  frame/platform/terminal/terminal_device.h
+  frame/platform/terminal/terminal_restore.h
   graphics/font8x16.h
   graphics/framebuffer.h
   graphics/graphics_console.h

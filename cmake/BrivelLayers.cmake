@@ -9,18 +9,16 @@ set(BRIVEL_FLOORS app input frame devices graphics sysinfo platform text numeric
 
 # The files of each floor: regular expressions on paths relative to the source root; a
 # file belongs to the first floor, in the order above, whose expression matches it, and a
-# library source that no floor claims fails the check. frame/ holds two floors today: its
-# top (program start and finish, console helpers) and the console platform beneath the
-# other folders; the platform's files are named one by one. Code page 437 and the long
-# double output are text's, though they still live in frame/.
+# library source that no floor claims fails the check. Each floor is a folder: frame/ holds
+# the top floor (program start and finish, console helpers) in its own files, and the
+# console platform beneath the other folders in frame/platform/.
 set(BRIVEL_FLOOR_app "^app/")
 set(BRIVEL_FLOOR_input "^input/")
 set(BRIVEL_FLOOR_frame "^frame/(program_frame|program_end|console_helpers)\\.")
 set(BRIVEL_FLOOR_devices "^devices/")
 set(BRIVEL_FLOOR_graphics "^graphics/")
 set(BRIVEL_FLOOR_sysinfo "^sysinfo/")
-set(BRIVEL_FLOOR_platform
-  "^frame/(console_device|console_platform|cursor_model|graphics_window|key_codes|key_decoder|mouse_driver_model|posix_io|scripted_device|sdl_module|sdl_module_api|sound|stdio_routing|stream_device|system_devices|terminal_device|terminal_restore)\\.|^frame/sdl/")
+set(BRIVEL_FLOOR_platform "^frame/platform/")
 set(BRIVEL_FLOOR_text "^text/|^frame/(cp437|long_double_output)\\.|^frame/cp437/")
 set(BRIVEL_FLOOR_numeric "^numeric/")
 

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "devices/mouse.h"
-#include "frame/console_platform.h"
+#include "frame/platform/console_platform.h"
 #include "frame/program_end.h"
 
 namespace brivel {

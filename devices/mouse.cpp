@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "frame/console_platform.h"
+#include "frame/platform/console_platform.h"
 #include "frame/program_end.h"
 
 namespace brivel {

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "frame/key_codes.h"
+#include "frame/platform/key_codes.h"
 
 namespace brivel {
 

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "devices/key_wait.h"
-#include "frame/key_codes.h"
+#include "frame/platform/key_codes.h"
 #include "frame/program_frame.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "devices/key_wait.h"
-#include "frame/console_platform.h"
+#include "frame/platform/console_platform.h"
 #include "graphics/bgi.h"
 #include "graphics/graphics_mode.h"
 

@@ -4,7 +4,7 @@
 
 #include "devices/key_wait.h"
 #include "devices/mouse.h"
-#include "frame/console_platform.h"
+#include "frame/platform/console_platform.h"
 #include "graphics/bgi.h"
 #include "graphics/graphics_mode.h"
 

@@ -1,6 +1,6 @@
 #include "graphics/graphics_mode.h"
 
-#include "frame/console_platform.h"
+#include "frame/platform/console_platform.h"
 #include "graphics/bgi.h"
 
 namespace brivel {

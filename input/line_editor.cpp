@@ -4,8 +4,8 @@
 #include <ostream>
 
 #include "frame/console_helpers.h"
-#include "frame/console_platform.h"
-#include "frame/key_codes.h"
+#include "frame/platform/console_platform.h"
+#include "frame/platform/key_codes.h"
 #include "frame/program_frame.h"
 #include "input/line_editor_detail.h"
 

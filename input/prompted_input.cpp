@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "frame/console_helpers.h"
-#include "frame/console_platform.h"
+#include "frame/platform/console_platform.h"
 #include "input/line_editor.h"
 #include "input/number_validation.h"
 

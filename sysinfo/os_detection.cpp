@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/posix_io.h"
+#include "frame/platform/posix_io.h"
 #include "sysinfo/os_detection_detail.h"
 
 extern char** environ;

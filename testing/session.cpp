@@ -7,10 +7,10 @@
 
 #include "devices/key_wait.h"
 #include "devices/mouse.h"
-#include "frame/console_device.h"
-#include "frame/console_platform.h"
+#include "frame/platform/console_device.h"
+#include "frame/platform/console_platform.h"
 #include "frame/program_frame.h"
-#include "frame/scripted_device.h"
+#include "frame/platform/scripted/scripted_device.h"
 #include "graphics/graphics_mode.h"
 #include "input/line_editor.h"
 #include "input/line_editor_detail.h"

@@ -7,7 +7,7 @@
 
 #include "devices/mouse.h"
 #include "devices/probe_console.h"
-#include "frame/console_platform.h"
+#include "frame/platform/console_platform.h"
 
 namespace brivel {
 namespace {

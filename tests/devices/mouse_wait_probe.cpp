@@ -11,7 +11,7 @@
 
 #include "devices/key_wait.h"
 #include "devices/mouse.h"
-#include "frame/console_platform.h"
+#include "frame/platform/console_platform.h"
 #include "frame/program_frame.h"
 
 int main() {

@@ -14,10 +14,10 @@
 
 #include "devices/key_wait.h"
 #include "devices/mouse.h"
-#include "frame/console_device.h"
-#include "frame/console_platform.h"
+#include "frame/platform/console_device.h"
+#include "frame/platform/console_platform.h"
 #include "frame/program_frame.h"
-#include "frame/scripted_device.h"
+#include "frame/platform/scripted/scripted_device.h"
 
 namespace brivel::testing {
 

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "devices/probe_console.h"
-#include "frame/console_platform.h"
+#include "frame/platform/console_platform.h"
 
 namespace brivel {
 namespace {

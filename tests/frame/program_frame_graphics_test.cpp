@@ -4,9 +4,9 @@
 #include <iostream>
 #include <memory>
 
-#include "frame/console_device.h"
+#include "frame/platform/console_device.h"
 #include "frame/console_helpers.h"
-#include "frame/console_platform.h"
+#include "frame/platform/console_platform.h"
 #include "frame/program_frame.h"
 #include "graphics/graphics_fixture.h"
 

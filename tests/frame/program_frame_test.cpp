@@ -11,9 +11,9 @@
 
 #include "devices/mouse.h"
 #include "devices/probe_console.h"
-#include "frame/console_device.h"
-#include "frame/console_platform.h"
-#include "frame/stream_device.h"
+#include "frame/platform/console_device.h"
+#include "frame/platform/console_platform.h"
+#include "frame/platform/stream/stream_device.h"
 
 namespace brivel {
 namespace {

@@ -21,7 +21,7 @@
 #include <iostream>
 #include <string>
 
-#include "frame/console_platform.h"
+#include "frame/platform/console_platform.h"
 #include "frame/program_frame.h"
 #include "input/prompted_input.h"
 

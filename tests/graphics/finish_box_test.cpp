@@ -5,8 +5,8 @@
 
 #include <iostream>
 
-#include "frame/console_device.h"
-#include "frame/console_platform.h"
+#include "frame/platform/console_device.h"
+#include "frame/platform/console_platform.h"
 #include "frame/program_frame.h"
 #include "graphics/font8x16.h"
 #include "graphics_fixture.h"

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <iostream>
 
-#include "frame/console_platform.h"
-#include "frame/graphics_window.h"
+#include "frame/platform/console_platform.h"
+#include "frame/platform/graphics_window.h"
 #include "frame/program_frame.h"
 #include "graphics/bgi.h"
 #include "graphics/graphics_mode.h"

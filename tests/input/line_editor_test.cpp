@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "frame/console_platform.h"
+#include "frame/platform/console_platform.h"
 #include "testing/scripted_console_fixture.h"
 
 namespace brivel {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/console_platform.h"
+#include "frame/platform/console_platform.h"
 #include "input/line_editor.h"
 #include "input/number_validation.h"
 #include "testing/scripted_console_fixture.h"

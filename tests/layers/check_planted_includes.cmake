@@ -13,9 +13,9 @@ endforeach()
 # Each case: the file planted, its content, and the fault expected ("" when it must pass).
 set(cases
   "numeric/planted.cpp|#include \"text/string.h\"|numeric/planted.cpp -> text/string.h runs up from numeric to text"
-  "frame/sound.cpp|#include \"devices/mouse.h\"|frame/sound.cpp -> devices/mouse.h runs up from platform to devices"
+  "frame/platform/sound.cpp|#include \"devices/mouse.h\"|frame/platform/sound.cpp -> devices/mouse.h runs up from platform to devices"
   "sysinfo/planted.cpp|#include \"frame/program_end.h\"|sysinfo/planted.cpp -> frame/program_end.h runs up"
-  "text/planted.h|  #  include \"frame/console_platform.h\"|text/planted.h -> frame/console_platform.h runs up"
+  "text/planted.h|  #  include \"frame/platform/console_platform.h\"|text/planted.h -> frame/platform/console_platform.h runs up"
   "frame/planted.cpp|// a file of frame/ that no floor claims|frame/planted.cpp lies on no floor"
   "devices/mouse.cpp|// the program's end no longer called|exception \"devices/mouse.cpp -> frame/program_end.h\" is not used"
   "input/planted.cpp|#include \"devices/key_wait.h\"|"

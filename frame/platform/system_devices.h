@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "frame/console_device.h"
+#include "frame/platform/console_device.h"
 
 namespace brivel {
 

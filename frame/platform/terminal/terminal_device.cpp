@@ -1,4 +1,4 @@
-#include "frame/terminal_device.h"
+#include "frame/platform/terminal/terminal_device.h"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "frame/cp437.h"
-#include "frame/key_codes.h"
-#include "frame/posix_io.h"
-#include "frame/sound.h"
-#include "frame/terminal_restore.h"
+#include "frame/platform/key_codes.h"
+#include "frame/platform/posix_io.h"
+#include "frame/platform/sound.h"
+#include "frame/platform/terminal/terminal_restore.h"
 
 namespace brivel {
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/console_device.h"
-#include "frame/cursor_model.h"
-#include "frame/key_codes.h"
+#include "frame/platform/console_device.h"
+#include "frame/platform/cursor_model.h"
+#include "frame/platform/key_codes.h"
 
 namespace brivel {
 

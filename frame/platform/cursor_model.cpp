@@ -1,4 +1,4 @@
-#include "frame/cursor_model.h"
+#include "frame/platform/cursor_model.h"
 
 #include <algorithm>
 

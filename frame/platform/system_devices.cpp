@@ -1,4 +1,4 @@
-#include "frame/system_devices.h"
+#include "frame/platform/system_devices.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "frame/sound.h"
-#include "frame/stdio_routing.h"
-#include "frame/stream_device.h"
-#include "frame/terminal_device.h"
+#include "frame/platform/sound.h"
+#include "frame/platform/stdio_routing.h"
+#include "frame/platform/stream/stream_device.h"
+#include "frame/platform/terminal/terminal_device.h"
 
 namespace brivel {
 namespace {

@@ -56,11 +56,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/console_device.h"
-#include "frame/cursor_model.h"
-#include "frame/key_decoder.h"
-#include "frame/mouse_driver_model.h"
-#include "frame/posix_io.h"
+#include "frame/platform/console_device.h"
+#include "frame/platform/cursor_model.h"
+#include "frame/platform/terminal/key_decoder.h"
+#include "frame/platform/mouse_driver_model.h"
+#include "frame/platform/posix_io.h"
 
 namespace brivel {
 

@@ -1,10 +1,10 @@
-#include "frame/key_decoder.h"
+#include "frame/platform/terminal/key_decoder.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "frame/cp437.h"
-#include "frame/key_codes.h"
+#include "frame/platform/key_codes.h"
 
 namespace brivel {
 namespace {

@@ -13,8 +13,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "frame/key_codes.h"
-#include "frame/sdl_module_api.h"
+#include "frame/platform/key_codes.h"
+#include "frame/platform/sdl/sdl_module_api.h"
 
 namespace {
 

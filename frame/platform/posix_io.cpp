@@ -1,4 +1,4 @@
-#include "frame/posix_io.h"
+#include "frame/platform/posix_io.h"
 
 #include <errno.h>
 #include <poll.h>

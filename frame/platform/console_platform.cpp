@@ -1,12 +1,12 @@
-#include "frame/console_platform.h"
+#include "frame/platform/console_platform.h"
 
 #include <cstdlib>
 #include <iostream>
 #include <streambuf>
 
-#include "frame/console_device.h"
+#include "frame/platform/console_device.h"
 #include "frame/long_double_output.h"
-#include "frame/system_devices.h"
+#include "frame/platform/system_devices.h"
 
 namespace brivel {
 namespace {

@@ -1,4 +1,4 @@
-#include "frame/graphics_window.h"
+#include "frame/platform/graphics_window.h"
 
 #include <errno.h>  // program_invocation_short_name (glibc)
 
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "frame/posix_io.h"
-#include "frame/sdl_module.h"
+#include "frame/platform/posix_io.h"
+#include "frame/platform/sdl/sdl_module.h"
 
 namespace brivel {
 namespace {

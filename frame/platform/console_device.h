@@ -13,7 +13,7 @@
 #include <iosfwd>
 #include <memory>
 
-#include "frame/console_platform.h"
+#include "frame/platform/console_platform.h"
 
 namespace brivel {
 

@@ -1,4 +1,4 @@
-#include "frame/terminal_restore.h"
+#include "frame/platform/terminal/terminal_restore.h"
 
 #include <fcntl.h>
 #include <signal.h>

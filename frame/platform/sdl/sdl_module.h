@@ -11,7 +11,7 @@
 // is skipped; when none loads, sound is silent and graphics draw into the framebuffer alone.
 #pragma once
 
-#include "frame/sdl_module_api.h"
+#include "frame/platform/sdl/sdl_module_api.h"
 
 namespace brivel {
 

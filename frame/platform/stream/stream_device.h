@@ -39,9 +39,9 @@
 #include <cstddef>
 #include <deque>
 
-#include "frame/console_device.h"
-#include "frame/cursor_model.h"
-#include "frame/posix_io.h"
+#include "frame/platform/console_device.h"
+#include "frame/platform/cursor_model.h"
+#include "frame/platform/posix_io.h"
 
 namespace brivel {
 

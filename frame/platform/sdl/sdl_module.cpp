@@ -1,4 +1,4 @@
-#include "frame/sdl_module.h"
+#include "frame/platform/sdl/sdl_module.h"
 
 #include <dlfcn.h>
 #include <link.h>

@@ -26,7 +26,7 @@
 
 #include <cstdint>
 
-#include "frame/console_platform.h"
+#include "frame/platform/console_platform.h"
 
 namespace brivel {
 

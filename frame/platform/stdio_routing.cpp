@@ -1,4 +1,4 @@
-#include "frame/stdio_routing.h"
+#include "frame/platform/stdio_routing.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "frame/console_device.h"
+#include "frame/platform/console_device.h"
 
 namespace brivel {
 namespace {

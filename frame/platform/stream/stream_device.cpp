@@ -1,4 +1,4 @@
-#include "frame/stream_device.h"
+#include "frame/platform/stream/stream_device.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,9 +13,9 @@
 #include <thread>
 
 #include "frame/cp437.h"
-#include "frame/posix_io.h"
-#include "frame/sound.h"
-#include "frame/terminal_restore.h"
+#include "frame/platform/posix_io.h"
+#include "frame/platform/sound.h"
+#include "frame/platform/terminal/terminal_restore.h"
 
 namespace brivel {
 namespace {

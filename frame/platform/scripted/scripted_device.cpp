@@ -1,4 +1,4 @@
-#include "frame/scripted_device.h"
+#include "frame/platform/scripted/scripted_device.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // The speaker through the SDL-backed module. The module (and with it SDL and the sound
 // device) is loaded on the first tone only; stopping a tone that never started loads
 // nothing.
-#include "frame/sound.h"
+#include "frame/platform/sound.h"
 
-#include "frame/sdl_module.h"
+#include "frame/platform/sdl/sdl_module.h"
 
 namespace brivel {
 namespace {
