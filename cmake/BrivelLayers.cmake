@@ -14,12 +14,12 @@ set(BRIVEL_FLOORS app input frame devices graphics sysinfo platform text numeric
 # console platform beneath the other folders in frame/platform/.
 set(BRIVEL_FLOOR_app "^app/")
 set(BRIVEL_FLOOR_input "^input/")
-set(BRIVEL_FLOOR_frame "^frame/(program_frame|program_end|console_helpers)\\.")
+set(BRIVEL_FLOOR_frame "^frame/[^/]+$")
 set(BRIVEL_FLOOR_devices "^devices/")
 set(BRIVEL_FLOOR_graphics "^graphics/")
 set(BRIVEL_FLOOR_sysinfo "^sysinfo/")
 set(BRIVEL_FLOOR_platform "^frame/platform/")
-set(BRIVEL_FLOOR_text "^text/|^frame/(cp437|long_double_output)\\.|^frame/cp437/")
+set(BRIVEL_FLOOR_text "^text/")
 set(BRIVEL_FLOOR_numeric "^numeric/")
 
 # The folders whose sources are checked (recursively).

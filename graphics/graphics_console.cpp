@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "devices/key_wait.h"
-#include "frame/cp437.h"
+#include "text/cp437.h"
 #include "frame/program_end.h"
 #include "graphics/graphics_screen.h"
 

@@ -9,9 +9,9 @@
 // Program start and finish, console helpers, the console platform.
 #include "frame/console_helpers.h"
 #include "frame/platform/console_platform.h"
-#include "frame/cp437.h"
+#include "text/cp437.h"
 #include "frame/platform/key_codes.h"
-#include "frame/long_double_output.h"
+#include "text/long_double_output.h"
 #include "frame/program_end.h"
 #include "frame/program_frame.h"
 

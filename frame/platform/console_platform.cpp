@@ -5,7 +5,7 @@
 #include <streambuf>
 
 #include "frame/platform/console_device.h"
-#include "frame/long_double_output.h"
+#include "text/long_double_output.h"
 #include "frame/platform/system_devices.h"
 
 namespace brivel {

@@ -16,7 +16,7 @@ set(cases
   "frame/platform/sound.cpp|#include \"devices/mouse.h\"|frame/platform/sound.cpp -> devices/mouse.h runs up from platform to devices"
   "sysinfo/planted.cpp|#include \"frame/program_end.h\"|sysinfo/planted.cpp -> frame/program_end.h runs up"
   "text/planted.h|  #  include \"frame/platform/console_platform.h\"|text/planted.h -> frame/platform/console_platform.h runs up"
-  "frame/planted.cpp|// a file of frame/ that no floor claims|frame/planted.cpp lies on no floor"
+  "frame/tools/planted.cpp|// a folder of frame/ that no floor claims|frame/tools/planted.cpp lies on no floor"
   "devices/mouse.cpp|// the program's end no longer called|exception \"devices/mouse.cpp -> frame/program_end.h\" is not used"
   "input/planted.cpp|#include \"devices/key_wait.h\"|"
   "frame/program_frame.cpp|#include \"graphics/bgi.h\"|")

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "frame/cp437.h"
+#include "text/cp437.h"
 #include "frame/platform/key_codes.h"
 
 namespace brivel {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "frame/cp437.h"
+#include "text/cp437.h"
 #include "frame/platform/key_codes.h"
 #include "frame/platform/posix_io.h"
 #include "frame/platform/sound.h"

@@ -1,4 +1,4 @@
-#include "frame/long_double_output.h"
+#include "text/long_double_output.h"
 
 #include <algorithm>
 #include <cctype>
