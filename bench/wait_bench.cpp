@@ -15,9 +15,9 @@
 #include <memory>
 #include <thread>
 
-#include "devices/key_wait.h"
+#include <brivel/devices/key_wait.h>
 #include "frame/platform/console_device.h"
-#include "frame/platform/console_platform.h"
+#include <brivel/frame/platform/console_platform.h>
 #include "frame/platform/stream/stream_device.h"
 
 namespace {

@@ -1,6 +1,6 @@
 # Installation: the shared library (libbrivel.so.1, with the libbrivel.so link) and the
-# static one (libbrivel.a), their public headers under include/brivel/ with the one header
-# brivel.h that includes them all, quellor with its man page, the SDL module, a CMake
+# static one (libbrivel.a), their public headers (brivel.h, the one header that includes
+# them all, and brivel/<folder>/...), quellor with its man page, the SDL module, a CMake
 # package (find_package(brivel) -> brivel::brivel, shared, and brivel::brivel_static) and
 # pkg-config files (brivel.pc, shared; brivel-static.pc, static).
 # The test kit is installed beside it: libbrivel_testing.a, <brivel/testing.h>, the target
@@ -12,56 +12,18 @@
 include(CMakePackageConfigHelpers)
 
 set(BRIVEL_CMAKE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/brivel)
-set(BRIVEL_INCLUDE_INSTALL_DIR ${CMAKE_INSTALL_INCLUDEDIR}/brivel)
 
 # ---- Public headers ----
-# Every header of these folders is public except those only the library's own sources or
-# its tests include: *_detail.h (entry points for tests) and the ones listed here (the
-# console devices behind the platform and their insides, the SDL module's binary
-# interface, the graphics screen's memory, shared arithmetic).
-set(BRIVEL_HEADER_FOLDERS frame text numeric input devices graphics sysinfo)
-set(BRIVEL_INTERNAL_HEADERS
-  frame/platform/console_device.h
-  frame/platform/cursor_model.h
-  frame/platform/graphics_window.h
-  frame/platform/terminal/key_decoder.h
-  frame/platform/mouse_driver_model.h
-  frame/platform/posix_io.h
-  frame/platform/scripted/scripted_device.h
-  frame/platform/sdl/sdl_module.h
-  frame/platform/sdl/sdl_module_api.h
-  frame/platform/sound.h
-  frame/platform/stdio_routing.h
-  frame/platform/stream/stream_device.h
-  frame/platform/system_devices.h
-  frame/platform/terminal/terminal_device.h
-  frame/platform/terminal/terminal_restore.h
-  graphics/font8x16.h
-  graphics/framebuffer.h
-  graphics/graphics_console.h
-  graphics/graphics_screen.h
-  numeric/extended_float.h
-  numeric/extended_float_impl.h
-  text/reading_arithmetic.h)
-
-set(BRIVEL_PUBLIC_HEADERS)
-foreach(folder ${BRIVEL_HEADER_FOLDERS})
-  file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
-       ${PROJECT_SOURCE_DIR}/${folder}/*.h)
-  list(FILTER headers EXCLUDE REGEX "_detail\\.h$")
-  if(BRIVEL_INTERNAL_HEADERS)
-    list(REMOVE_ITEM headers ${BRIVEL_INTERNAL_HEADERS})
-  endif()
-  if(headers)
-    install(FILES ${headers} DESTINATION ${BRIVEL_INCLUDE_INSTALL_DIR}/${folder})
-    list(APPEND BRIVEL_PUBLIC_HEADERS ${headers})
-  endif()
-endforeach()
-install(FILES include/brivel.h DESTINATION ${BRIVEL_INCLUDE_INSTALL_DIR})
-# The test kit's header, included as <brivel/testing.h> from the include folder itself; it
-# is a library of its own, so brivel.h does not include it.
+# include/ is installed as it is: brivel.h, the public headers in brivel/<folder>/ and the
+# test kit's brivel/testing.h. The internal headers stay beside their sources and are not
+# installed. BRIVEL_PUBLIC_HEADERS lists the library's public headers (relative to
+# include/), which brivel.h includes; the test kit is a library of its own, so it does not.
+file(GLOB_RECURSE BRIVEL_PUBLIC_HEADERS CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/include
+     ${PROJECT_SOURCE_DIR}/include/brivel/*.h)
 set(BRIVEL_TESTING_HEADER include/brivel/testing.h)
-install(FILES ${BRIVEL_TESTING_HEADER} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/brivel)
+list(REMOVE_ITEM BRIVEL_PUBLIC_HEADERS brivel/testing.h)
+list(SORT BRIVEL_PUBLIC_HEADERS)
+install(DIRECTORY include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 # ---- The libraries and the CMake package ----
 install(TARGETS brivel_shared brivel brivel_testing EXPORT brivelTargets
@@ -124,8 +86,6 @@ foreach(kind LIBDIR INCLUDEDIR)
     set(BRIVEL_PC_${kind} "\${prefix}/${CMAKE_INSTALL_${kind}}")
   endif()
 endforeach()
-set(BRIVEL_PC_TESTING_INCLUDEDIR "${BRIVEL_PC_INCLUDEDIR}")
-set(BRIVEL_PC_INCLUDEDIR "${BRIVEL_PC_INCLUDEDIR}/brivel")
 set(BRIVEL_PC_PREFIX "@BRIVEL_INSTALL_PREFIX@")
 
 # brivel_pkg_config(name): installs <name>.pc from cmake/<name>.pc.in, its prefix

@@ -1,10 +1,10 @@
-#include "devices/key_wait.h"
+#include <brivel/devices/key_wait.h>
 
 #include <initializer_list>
 
-#include "devices/mouse.h"
-#include "frame/platform/console_platform.h"
-#include "frame/program_end.h"
+#include <brivel/devices/mouse.h>
+#include <brivel/frame/platform/console_platform.h>
+#include <brivel/frame/program_end.h>
 
 namespace brivel {
 

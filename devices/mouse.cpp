@@ -1,9 +1,9 @@
-#include "devices/mouse.h"
+#include <brivel/devices/mouse.h>
 
 #include <ostream>
 
-#include "frame/platform/console_platform.h"
-#include "frame/program_end.h"
+#include <brivel/frame/platform/console_platform.h>
+#include <brivel/frame/program_end.h>
 
 namespace brivel {
 

@@ -3,9 +3,9 @@
 // has a name in frame/key_codes.h (KEY_UP is 328). Esc ends.
 #include <iostream>
 
-#include "devices/key_wait.h"
-#include "frame/platform/key_codes.h"
-#include "frame/program_frame.h"
+#include <brivel/devices/key_wait.h>
+#include <brivel/frame/platform/key_codes.h>
+#include <brivel/frame/program_frame.h>
 
 namespace {
 

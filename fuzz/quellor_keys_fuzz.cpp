@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/quellor.h"
-#include "frame/platform/console_platform.h"
+#include <brivel/frame/platform/console_platform.h>
 #include "frame/platform/scripted/scripted_device.h"
 #include "fuzz/fuzz_support.h"
 

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "devices/key_wait.h"
-#include "text/cp437.h"
-#include "frame/program_end.h"
+#include <brivel/devices/key_wait.h>
+#include <brivel/text/cp437.h>
+#include <brivel/frame/program_end.h>
 #include "graphics/graphics_screen.h"
 
 namespace brivel {

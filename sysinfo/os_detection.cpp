@@ -1,5 +1,5 @@
 // Operating system detection through a command's output and two files in ~/brivel/misc.
-#include "sysinfo/os_detection.h"
+#include <brivel/sysinfo/os_detection.h>
 
 #include <fcntl.h>
 #include <pwd.h>

@@ -1,4 +1,4 @@
-#include "text/cp437.h"
+#include <brivel/text/cp437.h>
 
 #include <algorithm>
 #include <array>

@@ -13,7 +13,7 @@
 #include <iosfwd>
 #include <memory>
 
-#include "frame/platform/console_platform.h"
+#include <brivel/frame/platform/console_platform.h>
 
 namespace brivel {
 

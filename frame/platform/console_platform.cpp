@@ -1,11 +1,11 @@
-#include "frame/platform/console_platform.h"
+#include <brivel/frame/platform/console_platform.h>
 
 #include <cstdlib>
 #include <iostream>
 #include <streambuf>
 
 #include "frame/platform/console_device.h"
-#include "text/long_double_output.h"
+#include <brivel/text/long_double_output.h>
 #include "frame/platform/system_devices.h"
 
 namespace brivel {

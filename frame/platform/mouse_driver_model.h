@@ -26,7 +26,7 @@
 
 #include <cstdint>
 
-#include "frame/platform/console_platform.h"
+#include <brivel/frame/platform/console_platform.h>
 
 namespace brivel {
 

@@ -12,11 +12,11 @@
 #include <optional>
 #include <vector>
 
-#include "devices/key_wait.h"
-#include "devices/mouse.h"
+#include <brivel/devices/key_wait.h>
+#include <brivel/devices/mouse.h>
 #include "frame/platform/console_device.h"
-#include "frame/platform/console_platform.h"
-#include "frame/program_frame.h"
+#include <brivel/frame/platform/console_platform.h>
+#include <brivel/frame/program_frame.h>
 #include "frame/platform/scripted/scripted_device.h"
 
 namespace brivel::testing {

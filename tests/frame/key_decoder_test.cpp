@@ -1,5 +1,5 @@
 #include "frame/platform/terminal/key_decoder.h"
-#include "frame/platform/key_codes.h"
+#include <brivel/frame/platform/key_codes.h>
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "frame/platform/console_device.h"
-#include "frame/console_helpers.h"
-#include "frame/platform/console_platform.h"
-#include "frame/program_frame.h"
+#include <brivel/frame/console_helpers.h>
+#include <brivel/frame/platform/console_platform.h>
+#include <brivel/frame/program_frame.h>
 #include "graphics/graphics_fixture.h"
 
 namespace brivel {

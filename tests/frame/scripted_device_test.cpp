@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "frame/platform/console_platform.h"
+#include <brivel/frame/platform/console_platform.h>
 #include "testing/scripted_console_fixture.h"
 
 namespace brivel {

@@ -21,9 +21,9 @@
 #include <iostream>
 #include <string>
 
-#include "frame/platform/console_platform.h"
-#include "frame/program_frame.h"
-#include "input/prompted_input.h"
+#include <brivel/frame/platform/console_platform.h>
+#include <brivel/frame/program_frame.h>
+#include <brivel/input/prompted_input.h>
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <iostream>
 
 #include "frame/platform/console_device.h"
-#include "frame/platform/console_platform.h"
-#include "frame/program_frame.h"
+#include <brivel/frame/platform/console_platform.h>
+#include <brivel/frame/program_frame.h>
 #include "graphics/font8x16.h"
 #include "graphics_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "frame/platform/console_device.h"
-#include "frame/platform/console_platform.h"
+#include <brivel/frame/platform/console_platform.h>
 #include "graphics_fixture.h"
 
 namespace brivel {

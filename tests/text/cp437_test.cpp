@@ -1,6 +1,6 @@
 // The code page 437 tables compiled into the library: the upper half as iconv converts it
 // here, the PC's glyphs in the control range, and the ways back.
-#include "text/cp437.h"
+#include <brivel/text/cp437.h>
 
 #include <iconv.h>
 

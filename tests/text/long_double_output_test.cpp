@@ -1,4 +1,4 @@
-#include "text/long_double_output.h"
+#include <brivel/text/long_double_output.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "text/cp437.h"
+#include <brivel/text/cp437.h>
 
 namespace brivel {
 

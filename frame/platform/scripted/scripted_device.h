@@ -15,7 +15,7 @@
 
 #include "frame/platform/console_device.h"
 #include "frame/platform/cursor_model.h"
-#include "frame/platform/key_codes.h"
+#include <brivel/frame/platform/key_codes.h>
 
 namespace brivel {
 

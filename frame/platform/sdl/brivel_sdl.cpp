@@ -13,7 +13,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "frame/platform/key_codes.h"
+#include <brivel/frame/platform/key_codes.h>
 #include "frame/platform/sdl/sdl_module_api.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <thread>
 
-#include "text/cp437.h"
+#include <brivel/text/cp437.h>
 #include "frame/platform/posix_io.h"
 #include "frame/platform/sound.h"
 #include "frame/platform/terminal/terminal_restore.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "text/cp437.h"
-#include "frame/platform/key_codes.h"
+#include <brivel/text/cp437.h>
+#include <brivel/frame/platform/key_codes.h>
 
 namespace brivel {
 namespace {

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "text/cp437.h"
-#include "frame/platform/key_codes.h"
+#include <brivel/text/cp437.h>
+#include <brivel/frame/platform/key_codes.h>
 #include "frame/platform/posix_io.h"
 #include "frame/platform/sound.h"
 #include "frame/platform/terminal/terminal_restore.h"

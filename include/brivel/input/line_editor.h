@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "text/string.h"
+#include <brivel/text/string.h>
 
 namespace brivel {
 

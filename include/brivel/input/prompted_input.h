@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "text/string.h"
+#include <brivel/text/string.h>
 
 namespace brivel {
 

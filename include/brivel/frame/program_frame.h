@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "frame/program_end.h"
+#include <brivel/frame/program_end.h>
 
 namespace brivel {
 

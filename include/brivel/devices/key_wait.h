@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "frame/platform/key_codes.h"
+#include <brivel/frame/platform/key_codes.h>
 
 namespace brivel {
 
