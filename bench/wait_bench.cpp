@@ -17,7 +17,7 @@
 
 #include <brivel/devices/key_wait.h>
 #include "frame/platform/console_device.h"
-#include <brivel/frame/platform/console_platform.h>
+#include "frame/platform/console_internals.h"
 #include "frame/platform/stream/stream_device.h"
 
 namespace {

@@ -1,9 +1,10 @@
 #include <brivel/devices/key_wait.h>
+#include "devices/key_wait_internals.h"
 
 #include <initializer_list>
 
 #include <brivel/devices/mouse.h>
-#include <brivel/frame/platform/console_platform.h>
+#include "frame/platform/console_internals.h"
 #include <brivel/frame/program_end.h>
 
 namespace brivel {

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include <brivel/frame/platform/console_platform.h>
+#include "frame/platform/console_internals.h"
 #include <brivel/frame/program_end.h>
 
 namespace brivel {

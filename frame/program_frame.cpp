@@ -4,7 +4,7 @@
 
 #include <brivel/devices/key_wait.h>
 #include <brivel/devices/mouse.h>
-#include <brivel/frame/platform/console_platform.h>
+#include "frame/platform/console_internals.h"
 #include <brivel/graphics/bgi.h>
 #include <brivel/graphics/graphics_mode.h>
 

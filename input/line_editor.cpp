@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include <brivel/frame/console_helpers.h>
-#include <brivel/frame/platform/console_platform.h>
+#include "frame/platform/console_internals.h"
 #include <brivel/frame/platform/key_codes.h>
 #include <brivel/frame/program_frame.h>
 #include "input/line_editor_detail.h"

@@ -6,9 +6,10 @@
 #include <utility>
 
 #include <brivel/devices/key_wait.h>
+#include "devices/key_wait_internals.h"
 #include <brivel/devices/mouse.h>
 #include "frame/platform/console_device.h"
-#include <brivel/frame/platform/console_platform.h>
+#include "frame/platform/console_internals.h"
 #include <brivel/frame/program_frame.h>
 #include "frame/platform/scripted/scripted_device.h"
 #include <brivel/graphics/graphics_mode.h>

@@ -13,7 +13,7 @@
 #include <iosfwd>
 #include <memory>
 
-#include <brivel/frame/platform/console_platform.h>
+#include "frame/platform/console_internals.h"
 
 namespace brivel {
 

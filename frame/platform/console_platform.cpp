@@ -1,4 +1,4 @@
-#include <brivel/frame/platform/console_platform.h>
+#include "frame/platform/console_internals.h"
 
 #include <cstdlib>
 #include <iostream>

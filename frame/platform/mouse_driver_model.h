@@ -26,7 +26,7 @@
 
 #include <cstdint>
 
-#include <brivel/frame/platform/console_platform.h>
+#include "frame/platform/console_internals.h"
 
 namespace brivel {
 

@@ -12,7 +12,7 @@
 #include <brivel/devices/mouse.h>
 #include "devices/probe_console.h"
 #include "frame/platform/console_device.h"
-#include <brivel/frame/platform/console_platform.h>
+#include "frame/platform/console_internals.h"
 #include "frame/platform/stream/stream_device.h"
 
 namespace brivel {

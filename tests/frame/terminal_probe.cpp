@@ -21,7 +21,7 @@
 #include <iostream>
 #include <string>
 
-#include <brivel/frame/platform/console_platform.h>
+#include "frame/platform/console_internals.h"
 #include <brivel/frame/program_frame.h>
 #include <brivel/input/prompted_input.h>
 

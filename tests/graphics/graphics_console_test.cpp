@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "frame/platform/console_device.h"
-#include <brivel/frame/platform/console_platform.h>
+#include "frame/platform/console_internals.h"
 #include "frame/platform/scripted/scripted_device.h"
 #include "graphics/font8x16.h"
 #include "graphics_fixture.h"

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include <brivel/frame/platform/console_platform.h>
+#include "frame/platform/console_internals.h"
 #include "frame/platform/graphics_window.h"
 #include <brivel/frame/program_frame.h>
 #include <brivel/graphics/bgi.h>

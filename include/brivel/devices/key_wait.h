@@ -27,12 +27,6 @@ constexpr std::int16_t WAIT_SLICE_MS = 50;
 extern std::int16_t mouseEventState;
 extern std::int16_t lastMouseX;
 extern std::int16_t lastMouseY;
-// Set once a poll made outside any wait (mouseEvent, or checkKey or quitIfKey with a
-// negative selector) has switched the terminal's mouse reporting on. Such polls come from
-// the program's own loop, so reports must keep arriving between them: reporting then
-// stays on until the program ends. Waits that take mouse events hold reporting only
-// while they wait.
-extern bool mousePollingKeepsReporting;
 
 // Drops every key waiting; flushKeys is a second name (prefer discardKeys).
 void discardKeys();
