@@ -6,8 +6,8 @@
 # The test kit is installed beside it: libbrivel_testing.a, <brivel/testing.h>, the target
 # brivel::testing in the same package, and brivel-testing.pc.
 #
-# Included from the top-level CMakeLists.txt after every folder has added its sources and
-# its link libraries to `brivel`, so that the link interface read here is complete.
+# Included from the top-level CMakeLists.txt once the libraries are defined, so that the
+# link libraries read here are complete.
 
 include(CMakePackageConfigHelpers)
 
@@ -31,36 +31,24 @@ install(TARGETS brivel_shared brivel brivel_testing EXPORT brivelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(EXPORT brivelTargets NAMESPACE brivel:: DESTINATION ${BRIVEL_CMAKE_INSTALL_DIR})
 
-# brivel_link_needs(target DEPENDENCIES SYSTEM_LIBS): what a program linking the static
-# library `target` needs besides it, read from the target's link libraries (its PRIVATE
-# ones CMake exports as $<LINK_ONLY:...>). A package's imported target (Pkg::name) is a
-# package the config file must find again; plain names and flags go to pkg-config's Libs.
-function(brivel_link_needs target dependencies_var system_libs_var)
-  set(dependencies)
-  set(system_libs)
-  get_target_property(links ${target} LINK_LIBRARIES)
-  if(NOT links)
-    set(links)
+# What a program linking the static library needs besides it (brivel-static.pc's Libs):
+# the system libraries brivel links, read from its link libraries (its PRIVATE ones CMake
+# exports as $<LINK_ONLY:...>). brivel links no other package's target, so the CMake
+# package has no dependency to find again; a target linked here would need one, and stops
+# the configuration until brivelConfig.cmake.in and the .pc files learn of it.
+get_target_property(brivel_links brivel LINK_LIBRARIES)
+set(BRIVEL_PC_SYSTEM_LIBS)
+foreach(item ${brivel_links})
+  if(item MATCHES "::" OR TARGET ${item})
+    message(FATAL_ERROR "brivel links the target ${item}, which its package does not find again")
+  elseif(item MATCHES "^-" OR IS_ABSOLUTE "${item}")
+    list(APPEND BRIVEL_PC_SYSTEM_LIBS ${item})
+  else()
+    list(APPEND BRIVEL_PC_SYSTEM_LIBS -l${item})
   endif()
-  foreach(item ${links})
-    if(item MATCHES "^(.+)::(.+)$")
-      list(APPEND dependencies ${CMAKE_MATCH_1})
-    elseif(item MATCHES "^-" OR IS_ABSOLUTE "${item}")
-      list(APPEND system_libs ${item})
-    elseif(TARGET ${item})
-      message(WARNING "${target} links the project target ${item}: it is not installed")
-    else()
-      list(APPEND system_libs -l${item})
-    endif()
-  endforeach()
-  list(REMOVE_DUPLICATES dependencies)
-  list(REMOVE_DUPLICATES system_libs)
-  string(REPLACE ";" " " system_libs "${system_libs}")
-  set(${dependencies_var} "${dependencies}" PARENT_SCOPE)
-  set(${system_libs_var} "${system_libs}" PARENT_SCOPE)
-endfunction()
-
-brivel_link_needs(brivel BRIVEL_PACKAGE_DEPENDENCIES BRIVEL_PC_SYSTEM_LIBS)
+endforeach()
+list(REMOVE_DUPLICATES BRIVEL_PC_SYSTEM_LIBS)
+string(REPLACE ";" " " BRIVEL_PC_SYSTEM_LIBS "${BRIVEL_PC_SYSTEM_LIBS}")
 # The SDL module's folder, which a program linked with the static library has no shared
 # library to find it beside: the package gives such programs a run path to it.
 set(BRIVEL_SDL_MODULE_SUBDIR brivel)
