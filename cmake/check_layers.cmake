@@ -1,6 +1,7 @@
 # Checks every #include "..." and #include <brivel/...> of the library's sources and public
-# headers against the floors of cmake/BrivelLayers.cmake: fails, naming each one, when an include runs up to a higher
-# floor outside the named exceptions, or when a source lies on no floor.
+# headers against the floors of cmake/BrivelLayers.cmake: fails, naming each one, when an
+# include runs up to a higher floor outside the named exceptions, or when a source lies on
+# no floor.
 # -DSOURCE_DIR=<tree to check, laid out as the source root>
 cmake_minimum_required(VERSION 3.18)
 

@@ -16,7 +16,7 @@ struct ByCodePoint {
   unsigned char byte;
 };
 
-// kUnicode, kUtf8 and kUpperHalf, written at build time by frame/cp437/make_cp437_table.
+// kUnicode, kUtf8 and kUpperHalf, written at build time by text/cp437/make_cp437_table.
 #include "cp437_table.inc"
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Build tool: writes the code page 437 tables that frame/cp437.cpp compiles in, so that no
+// Build tool: writes the code page 437 tables that text/cp437.cpp compiles in, so that no
 // program converts characters with iconv at start-up.
 //
 //   make_cp437_table <output.inc>

@@ -1,4 +1,4 @@
-// Waiting for keys, clicks and time. Key codes (named in frame/key_codes.h): an ordinary
+// Waiting for keys, clicks and time. Key codes (named in key_codes.h): an ordinary
 // key is its byte (KEY_ENTER), an extended key EXTENDED_KEY_OFFSET + its scan code
 // (KEY_UP, KEY_F1); mouse events are negative (a click is minus its button mask,
 // CLICK_LEFT, a movement MOUSE_MOVED). A selector above 0 is one key, 0 any key,

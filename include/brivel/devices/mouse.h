@@ -4,7 +4,7 @@
 // Positions are in the driver's units, MOUSE_UNITS_PER_CELL (8) to a character cell
 // across and down, with 0 at the top left cell: the cell at column c, row r (1-based) is
 // x = (c - 1) * 8, y = (r - 1) * 8, and cell = x / 8 + 1. Button masks: MOUSE_LEFT_BUTTON
-// 1, MOUSE_RIGHT_BUTTON 2, MOUSE_MIDDLE_BUTTON 4 (frame/key_codes.h).
+// 1, MOUSE_RIGHT_BUTTON 2, MOUSE_MIDDLE_BUTTON 4 (key_codes.h).
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Program start and finish: what every program on the library starts and ends with.
-// finishProgram and quitProgram (frame/program_end.h) never return.
+// finishProgram and quitProgram (<brivel/frame/program_end.h>) never return.
 #pragma once
 
 #include <cstdint>

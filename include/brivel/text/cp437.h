@@ -1,6 +1,6 @@
 // Code page 437, the character set of the PC's screen and keyboard, and its Unicode
 // equivalents for a UTF-8 terminal. The tables are made at build time from iconv's CP437
-// converter (frame/cp437/make_cp437_table.cpp); nothing is converted at run time.
+// converter (text/cp437/make_cp437_table.cpp); nothing is converted at run time.
 #pragma once
 
 #include <cstdint>
