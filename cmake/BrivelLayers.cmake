@@ -29,12 +29,10 @@ set(BRIVEL_FLOOR_numeric "^(include/brivel/)?numeric/")
 set(BRIVEL_LAYER_FOLDERS app input frame devices graphics sysinfo text numeric)
 
 # The includes that go up, as "<including file> -> <included header>", the header as the
-# include names it (a public header in angle brackets). The calls that must
-# end the program from below its floor (a quit key during a wait, the mouse driver's fatal
-# error, the graphics window's close button) go through the one small header of the
-# program's end; the graphics console reads the extended-key offset of the key waits.
+# include names it (a public header in angle brackets). The calls that must end the
+# program from below its floor (a quit key during a wait, the mouse driver's fatal error,
+# the graphics window's close button) go through the one small header of the program's end.
 set(BRIVEL_LAYER_EXCEPTIONS
   "devices/key_wait.cpp -> <brivel/frame/program_end.h>"
   "devices/mouse.cpp -> <brivel/frame/program_end.h>"
-  "graphics/graphics_console.cpp -> <brivel/frame/program_end.h>"
-  "graphics/graphics_console.cpp -> <brivel/devices/key_wait.h>")
+  "graphics/graphics_console.cpp -> <brivel/frame/program_end.h>")

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include <brivel/devices/key_wait.h>
+#include <brivel/frame/platform/key_codes.h>
 #include <brivel/text/cp437.h>
 #include <brivel/frame/program_end.h>
 #include "graphics/graphics_screen.h"
