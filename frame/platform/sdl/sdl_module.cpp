@@ -12,6 +12,14 @@
 namespace brivel {
 namespace {
 
+#ifdef BRIVEL_WITHOUT_SDL
+
+// Built without the module: nothing to look for (tones are silent, graphics are drawn
+// into the framebuffer only).
+const BrivelSdlApi* loadModule() { return nullptr; }
+
+#else
+
 // The build defines these; a bare compile of the library still finds the module through
 // the environment and the program's library search path.
 #ifndef BRIVEL_SDL_MODULE_NAME
@@ -102,9 +110,6 @@ const BrivelSdlApi* loadFrom(const char* path) {
 // prefix chosen when brivel was configured comes last: `cmake --install --prefix` may
 // have put the module elsewhere.
 const BrivelSdlApi* loadModule() {
-#ifdef BRIVEL_WITHOUT_SDL
-  return nullptr;  // built without the module: nothing to look for
-#else
   std::vector<std::string> candidates;
   if (const char* named = std::getenv("BRIVEL_SDL_MODULE")) candidates.push_back(named);
   candidates.push_back(besideSharedLibrary());
@@ -113,9 +118,10 @@ const BrivelSdlApi* loadModule() {
   candidates.push_back(BRIVEL_SDL_MODULE_INSTALL_PATH);
   for (const std::string& path : candidates)
     if (const BrivelSdlApi* api = loadFrom(path.c_str())) return api;
-#endif
   return nullptr;
 }
+
+#endif  // BRIVEL_WITHOUT_SDL
 
 bool& loadedFlag() {
   static bool loaded = false;
