@@ -9,7 +9,7 @@
 #include <cwchar>
 #include <string>
 
-#include "frame/output_text_decoder.h"
+#include "frame/platform/output_text_decoder.h"
 
 namespace {
 

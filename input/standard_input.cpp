@@ -7,8 +7,8 @@
 #include <streambuf>
 #include <string>
 
-#include "frame/console_device.h"
-#include "input/line_editor.h"
+#include "frame/platform/console_device.h"
+#include <brivel/input/line_editor.h>
 
 namespace brivel {
 namespace {

@@ -1,4 +1,4 @@
-#include "frame/output_text_decoder.h"
+#include "frame/platform/output_text_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -29,10 +29,10 @@
 #include <iostream>
 #include <string>
 
-#include "frame/console_platform.h"
-#include "frame/program_frame.h"
-#include "frame/text_encoding.h"
-#include "input/prompted_input.h"
+#include "frame/platform/console_internals.h"
+#include <brivel/frame/program_frame.h>
+#include <brivel/frame/platform/text_encoding.h>
+#include <brivel/input/prompted_input.h>
 
 namespace {
 
