@@ -22,6 +22,7 @@ set(BRIVEL_INCLUDE_INSTALL_DIR ${CMAKE_INSTALL_INCLUDEDIR}/brivel)
 set(BRIVEL_HEADER_FOLDERS frame text numeric input devices graphics sysinfo)
 set(BRIVEL_INTERNAL_HEADERS
   frame/console_device.h
+  frame/console_screen.h
   frame/cursor_model.h
   frame/graphics_window.h
   frame/key_decoder.h

@@ -20,7 +20,7 @@ set(BRIVEL_FLOOR_devices "^devices/")
 set(BRIVEL_FLOOR_graphics "^graphics/")
 set(BRIVEL_FLOOR_sysinfo "^sysinfo/")
 set(BRIVEL_FLOOR_platform
-  "^frame/(console_device|console_platform|cursor_model|graphics_window|key_codes|key_decoder|mouse_driver_model|posix_io|scripted_device|sdl_module|sdl_module_api|sound|stdio_routing|stream_device|system_devices|terminal_device|terminal_restore)\\.|^frame/sdl/")
+  "^frame/(console_device|console_platform|console_screen|cursor_model|graphics_window|key_codes|key_decoder|mouse_driver_model|posix_io|scripted_device|sdl_module|sdl_module_api|sound|stdio_routing|stream_device|system_devices|terminal_device|terminal_restore)\\.|^frame/sdl/")
 set(BRIVEL_FLOOR_text "^text/|^frame/(cp437|long_double_output)\\.|^frame/cp437/")
 set(BRIVEL_FLOOR_numeric "^numeric/")
 

@@ -14,26 +14,18 @@
 #include <memory>
 
 #include "frame/console_platform.h"
+#include "frame/console_screen.h"
 
 namespace brivel {
 
-class ConsoleDevice {
+// The text screen (write, the cursor, clearing) is ConsoleScreen's (console_screen.h).
+class ConsoleDevice : public ConsoleScreen {
  public:
-  virtual ~ConsoleDevice() = default;
-
-  // Output of CP437 bytes at the cursor; the cursor model follows every byte.
-  virtual void write(const char* data, std::size_t size) = 0;
   // Makes everything written so far visible.
   virtual void flush() = 0;
   // The output stream was flushed (an end of line, std::flush). A device that sends its
   // output before every wait anyway may keep collecting it.
   virtual void streamFlushed() { flush(); }
-  virtual void moveCursor(int column, int row) = 0;
-  virtual int column() const = 0;
-  virtual int row() const = 0;
-  virtual std::int64_t lineCount() const = 0;
-  virtual void clearLineEnd() = 0;
-  virtual void clearScreen() = 0;
   // Something outside the device may have changed the screen (graphics mode ended): a
   // device that can ask the terminal where its cursor is asks again.
   virtual void screenMayHaveChanged() {}
@@ -56,18 +48,8 @@ class ConsoleDevice {
   [[noreturn]] virtual void exitProcess(int code) = 0;
 };
 
-class ConsoleOverlay {
+class ConsoleOverlay : public ConsoleScreen {
  public:
-  virtual ~ConsoleOverlay() = default;
-
-  virtual void write(const char* data, std::size_t size) = 0;
-  virtual void moveCursor(int column, int row) = 0;
-  virtual int column() const = 0;
-  virtual int row() const = 0;
-  virtual std::int64_t lineCount() const = 0;
-  virtual void clearLineEnd() = 0;
-  virtual void clearScreen() = 0;
-
   // Window input. keyWaiting takes in pending window events without blocking.
   virtual bool keyWaiting() = 0;
   virtual int getKey() = 0;

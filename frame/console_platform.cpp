@@ -77,12 +77,6 @@ std::streambuf* consoleStreamBuffer() {
   return buffer;
 }
 
-void consoleWrite(const char* data, std::size_t size) {
-  if (ConsoleOverlay* overlay = overlaySlot())
-    overlay->write(data, size);
-  else
-    consoleDevice().write(data, size);
-}
 
 ConsoleDevice& consoleDevice() {
   auto& device = deviceSlot();
@@ -115,35 +109,23 @@ std::ostream& consoleOut() {
   return std::cout;
 }
 
-void consoleMoveCursor(std::int16_t column, std::int16_t row) {
-  if (ConsoleOverlay* overlay = overlaySlot()) return overlay->moveCursor(column, row);
-  consoleDevice().moveCursor(column, row);
+namespace {
+
+// Where text goes: the graphics screen while graphics mode is on, else the device.
+ConsoleScreen& textScreen() {
+  if (ConsoleOverlay* overlay = overlaySlot()) return *overlay;
+  return consoleDevice();
 }
 
-std::int16_t consoleColumn() {
-  if (ConsoleOverlay* overlay = overlaySlot()) return static_cast<std::int16_t>(overlay->column());
-  return static_cast<std::int16_t>(consoleDevice().column());
-}
+}  // namespace
 
-std::int16_t consoleRow() {
-  if (ConsoleOverlay* overlay = overlaySlot()) return static_cast<std::int16_t>(overlay->row());
-  return static_cast<std::int16_t>(consoleDevice().row());
-}
-
-std::int64_t consoleLineCount() {
-  if (ConsoleOverlay* overlay = overlaySlot()) return overlay->lineCount();
-  return consoleDevice().lineCount();
-}
-
-void consoleClearLineEnd() {
-  if (ConsoleOverlay* overlay = overlaySlot()) return overlay->clearLineEnd();
-  consoleDevice().clearLineEnd();
-}
-
-void consoleClearScreen() {
-  if (ConsoleOverlay* overlay = overlaySlot()) return overlay->clearScreen();
-  consoleDevice().clearScreen();
-}
+void consoleMoveCursor(std::int16_t column, std::int16_t row) { textScreen().moveCursor(column, row); }
+std::int16_t consoleColumn() { return static_cast<std::int16_t>(textScreen().column()); }
+std::int16_t consoleRow() { return static_cast<std::int16_t>(textScreen().row()); }
+std::int64_t consoleLineCount() { return textScreen().lineCount(); }
+void consoleClearLineEnd() { textScreen().clearLineEnd(); }
+void consoleClearScreen() { textScreen().clearScreen(); }
+void consoleWrite(const char* data, std::size_t size) { textScreen().write(data, size); }
 
 std::int16_t consoleKeyWaiting() {
   if (ConsoleOverlay* overlay = overlaySlot(); overlay && overlay->keyWaiting()) return 1;

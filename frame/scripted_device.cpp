@@ -7,7 +7,7 @@
 namespace brivel {
 
 ScriptedDevice::ScriptedDevice(int columns, int rows)
-    : cursor_(columns, rows), cells_(static_cast<std::size_t>(columns * rows), ' ') {}
+    : CursorFollowingScreen(columns, rows), cells_(static_cast<std::size_t>(columns * rows), ' ') {}
 
 void ScriptedDevice::pressKeys(const std::string& bytes, std::int64_t atMs) {
   for (char c : bytes) pressKey(static_cast<unsigned char>(c), atMs);
@@ -79,8 +79,6 @@ void ScriptedDevice::write(const char* data, std::size_t size) {
     if (effect.scrolled) scroll();
   }
 }
-
-void ScriptedDevice::moveCursor(int column, int row) { cursor_.moveTo(column, row); }
 
 void ScriptedDevice::clearLineEnd() {
   for (int column = cursor_.column(); column <= cursor_.columns(); ++column)

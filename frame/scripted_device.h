@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "frame/console_device.h"
-#include "frame/cursor_model.h"
 #include "frame/key_codes.h"
 #include "frame/mouse_driver_model.h"
 
@@ -43,7 +42,7 @@ struct MouseSample {
   int buttons;
 };
 
-class ScriptedDevice : public ConsoleDevice {
+class ScriptedDevice : public CursorFollowingScreen<ConsoleDevice> {
  public:
   explicit ScriptedDevice(int columns = 80, int rows = 25);
 
@@ -83,10 +82,6 @@ class ScriptedDevice : public ConsoleDevice {
   // --- ConsoleDevice ------------------------------------------------------------------
   void write(const char* data, std::size_t size) override;
   void flush() override {}
-  void moveCursor(int column, int row) override;
-  int column() const override { return cursor_.column(); }
-  int row() const override { return cursor_.row(); }
-  std::int64_t lineCount() const override { return cursor_.lineCount(); }
   void clearLineEnd() override;
   void clearScreen() override;
   bool keyWaiting() override;
@@ -112,7 +107,6 @@ class ScriptedDevice : public ConsoleDevice {
   void placeDriverAtPointer();
   void scroll();
 
-  CursorModel cursor_;
   std::vector<unsigned char> cells_;
   std::deque<ScheduledKey> keys_;
   std::vector<MouseSample> mouse_;

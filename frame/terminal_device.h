@@ -70,7 +70,7 @@ enum class TerminalKind { Capable, Dumb };
 // name with no terminfo entry in the usual places.
 TerminalKind terminalKindFromEnvironment();
 
-class TerminalDevice : public ConsoleDevice {
+class TerminalDevice : public CursorFollowingScreen<ConsoleDevice> {
  public:
   static constexpr int kCursorReportTimeoutMs = 100;
   static constexpr std::int64_t kLateCursorReportMs = 3000;
@@ -95,9 +95,6 @@ class TerminalDevice : public ConsoleDevice {
   void write(const char* data, std::size_t size) override;
   void flush() override;
   void moveCursor(int column, int row) override;
-  int column() const override { return cursor_.column(); }
-  int row() const override { return cursor_.row(); }
-  std::int64_t lineCount() const override { return cursor_.lineCount(); }
   void clearLineEnd() override;
   void clearScreen() override;
   void screenMayHaveChanged() override;
@@ -178,7 +175,6 @@ class TerminalDevice : public ConsoleDevice {
   std::vector<LogEntry> log_;
   bool rowKnown_ = false;
   bool answered_ = false;  // the terminal answered a position request at least once
-  CursorModel cursor_;
   KeyDecoder decoder_;
   MouseDriverModel mouse_;
   std::string pending_;  // output not yet written to the terminal
