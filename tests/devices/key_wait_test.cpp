@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "devices/mouse.h"
-#include "devices/probe_console.h"
+#include "testing/scripted_console_fixture.h"
 #include "frame/console_platform.h"
 
 namespace brivel {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "devices/probe_console.h"
+#include "testing/scripted_console_fixture.h"
 
 namespace brivel {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "devices/mouse.h"
-#include "devices/probe_console.h"
+#include "testing/scripted_console_fixture.h"
 #include "frame/console_device.h"
 #include "frame/console_platform.h"
 #include "frame/stream_device.h"
