@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "testing/tmux_session.h"
+#include "testing/tmux_fixture.h"
 
 namespace brivel {
 namespace {
@@ -21,11 +21,8 @@ std::string withoutTrailingEmptyRows(std::string screen) {
   return screen;
 }
 
-class QuellorTerminalTest : public ::testing::Test {
+class QuellorTerminalTest : public testing::TmuxTest {
  protected:
-  void SetUp() override {
-    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-  }
   // Types a line and presses Enter.
   static void enter(TmuxSession& session, const std::string& text) {
     if (!text.empty()) session.sendText(text);
@@ -215,12 +212,7 @@ std::string rows(const TmuxSession& session, int from, int to) {
   return text;
 }
 
-class QuellorAwkwardTerminalTest : public ::testing::TestWithParam<const char*> {
- protected:
-  void SetUp() override {
-    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-  }
-};
+using QuellorAwkwardTerminalTest = testing::TmuxTestOf<::testing::TestWithParam<const char*>>;
 
 // A link on which the answer to the position request comes 300 ms late (everything the
 // terminal sends does), or never: quellor starts on row 20, believes row 1 at first, and
@@ -261,12 +253,7 @@ TEST_P(QuellorAwkwardTerminalTest, ErasingAndTheMarkerStayOnTheEntrysRowOverASlo
 
 INSTANTIATE_TEST_SUITE_P(LateOrNever, QuellorAwkwardTerminalTest, ::testing::Values("300", "never"));
 
-class QuellorTerminalChangesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-  }
-};
+using QuellorTerminalChangesTest = testing::TmuxTest;
 
 // Below 80 columns a row still holds 80 columns, shown over the terminal's rows: the
 // menu and the mass can be answered, and the marker stands under the 'x'.

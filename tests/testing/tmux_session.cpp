@@ -13,51 +13,12 @@
 #include <sstream>
 #include <thread>
 
+#include "testing/child_process.h"
+
 namespace brivel::testing {
 namespace {
 
 constexpr std::chrono::milliseconds kPollInterval{20};
-
-// Runs argv with stdout captured and stderr discarded; returns the output.
-std::string runCapture(const std::vector<std::string>& argv, int* status) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) {
-    if (status) *status = -1;
-    return {};
-  }
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t child = fork();
-  if (child == 0) {
-    dup2(pipeFds[1], 1);
-    int devNull = open("/dev/null", O_RDWR);
-    if (devNull >= 0) {
-      dup2(devNull, 0);
-      dup2(devNull, 2);
-    }
-    close(pipeFds[0]);
-    close(pipeFds[1]);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(pipeFds[1]);
-  std::string output;
-  char buffer[4096];
-  for (;;) {
-    ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
-    if (got > 0) {
-      output.append(buffer, static_cast<std::size_t>(got));
-    } else if (got == 0 || errno != EINTR) {
-      break;
-    }
-  }
-  close(pipeFds[0]);
-  int waitStatus = 0;
-  if (child < 0 || waitpid(child, &waitStatus, 0) < 0) waitStatus = -1;
-  if (status) *status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
-  return output;
-}
 
 std::string shellQuote(const std::string& text) {
   std::string quoted = "'";
