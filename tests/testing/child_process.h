@@ -61,6 +61,8 @@ class ChildProcess {
   // A wait without a deadline.
   static constexpr std::chrono::milliseconds kForever{-1};
 
+  // No child (started() is false); a child is moved in later.
+  ChildProcess() = default;
   // Starts argv[0], looked up in PATH, with the rest of argv as its arguments.
   explicit ChildProcess(const std::vector<std::string>& argv, const ChildOptions& options = {});
   // Runs body in a forked copy of this process; what it returns is the exit status.
