@@ -309,6 +309,15 @@ std::optional<int> ChildProcess::wait(std::chrono::milliseconds wait) {
   return status_;
 }
 
+std::optional<int> ChildProcess::finish(std::chrono::milliseconds wait) {
+  const auto deadline = Clock::now() + wait;
+  closeInput();
+  readToEnd(wait);
+  closeOutput();
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return this->wait(std::max(left, std::chrono::milliseconds(0)));
+}
+
 void ChildProcess::kill(int signalNumber) {
   if (pid_ > 0 && !reaped_) ::kill(pid_, signalNumber);
 }

@@ -102,6 +102,9 @@ class ChildProcess {
   // Waits for the child to end: its exit status, or 128 + the signal that ended it; no
   // value when it was still running at the end of the wait (it is left running).
   std::optional<int> wait(std::chrono::milliseconds wait = kForever);
+  // Ends the conversation: closes the input (on a terminal the terminal itself, which hangs
+  // the child up), reads the rest of the output, and waits for the end as wait() does.
+  std::optional<int> finish(std::chrono::milliseconds wait = kDefaultWait);
   // The signal that ended the child, 0 while it runs or when it exited.
   int endingSignal() const { return signal_; }
   // Sends the child a signal (nothing once it has been reaped).
