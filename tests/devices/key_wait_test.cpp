@@ -20,6 +20,19 @@ class KeyWaitTest : public testing::ProbeConsoleTest {
     device().moveMouse(x, y, 0, 0);
     detectMouse();
   }
+  // A fresh mouse state, a mouse standing idle at (40, 40) from 1000 ms on, then these
+  // states at times counted from then; the clock is moved there and the mouse detected.
+  // The start's virtual time.
+  std::int64_t detectedMouseWith(const std::vector<MouseSample>& states) {
+    testing::resetMouseState();
+    device().attachMouse();
+    std::int64_t start = now() + 1000;
+    device().moveMouse(40, 40, 0, start);
+    for (const MouseSample& s : states) device().moveMouse(s.x, s.y, s.buttons, start + s.atMs);
+    sleepMs(static_cast<std::int32_t>(start - now()));
+    detectMouse();
+    return start;
+  }
   // A press of these buttons at (x, y) from pressMs, released at releaseMs.
   void click(int buttons, std::int64_t pressMs, std::int64_t releaseMs, int x = 0, int y = 0) {
     device().moveMouse(x, y, buttons, pressMs);
@@ -250,13 +263,7 @@ TEST_F(KeyWaitTest, MouseEventTurnsPolledStatesIntoClicksAndMovements) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::resetMouseState();
-    device().attachMouse();
-    std::int64_t start = now() + 1000;
-    device().moveMouse(40, 40, 0, start);
-    for (const MouseSample& s : c.states) device().moveMouse(s.x, s.y, s.buttons, start + s.atMs);
-    sleepMs(static_cast<std::int32_t>(start - now()));
-    detectMouse();
+    std::int64_t start = detectedMouseWith(c.states);
     for (const Poll& poll : c.polls) {
       sleepMs(static_cast<std::int32_t>(start + poll.atMs - now()));
       EXPECT_EQ(mouseEvent(), poll.event) << "at " << poll.atMs;
@@ -372,13 +379,7 @@ TEST_F(KeyWaitTest, WaitClickEndsAsItsTableSays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "waitClick(" << c.button << ") ending at " << c.endsAt);
-    testing::resetMouseState();
-    device().attachMouse();
-    std::int64_t start = now() + 1000;
-    device().moveMouse(40, 40, 0, start);
-    for (const MouseSample& s : c.states) device().moveMouse(s.x, s.y, s.buttons, start + s.atMs);
-    sleepMs(static_cast<std::int32_t>(start - now()));
-    detectMouse();
+    std::int64_t start = detectedMouseWith(c.states);
     mouseEvent();  // the reference position
     EXPECT_EQ(waitClick(c.button), c.result);
     EXPECT_EQ(now() - start, c.endsAt);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "testing/scripted_console_fixture.h"
@@ -9,19 +10,25 @@
 namespace brivel {
 namespace {
 
-class MouseTest : public testing::ProbeConsoleTest {};
+using Status = std::array<std::int16_t, 3>;  // x, y, buttons
+
+class MouseTest : public testing::ProbeConsoleTest {
+ protected:
+  // What getMouseStatus gives, into variables that held 5, 6 and 7 before.
+  static Status status() {
+    std::int16_t x = 5;
+    std::int16_t y = 6;
+    std::int16_t buttons = 7;
+    getMouseStatus(x, y, buttons);
+    return {x, y, buttons};
+  }
+};
 
 TEST_F(MouseTest, WithoutADriverEverythingBehavesAsNoMouse) {
   EXPECT_EQ(detectMouse(), 0);
   EXPECT_EQ(mousePresent, 0);
   EXPECT_EQ(mouseCursorHidden, 1);
-  std::int16_t x = 5;
-  std::int16_t y = 6;
-  std::int16_t buttons = 7;
-  getMouseStatus(x, y, buttons);
-  EXPECT_EQ(x, 0);
-  EXPECT_EQ(y, 0);
-  EXPECT_EQ(buttons, 0);
+  EXPECT_EQ(status(), (Status{0, 0, 0}));
   showMouse();
   hideMouse();
   hideMouseIfShown();
@@ -35,13 +42,7 @@ TEST_F(MouseTest, StatusComesFromTheDriverAsXYAndTheButtonMask) {
   device().attachMouse();
   device().moveMouse(312, 96, 5, 0);
   EXPECT_EQ(detectMouse(), 1);
-  std::int16_t x = 0;
-  std::int16_t y = 0;
-  std::int16_t buttons = 0;
-  getMouseStatus(x, y, buttons);
-  EXPECT_EQ(x, 312);
-  EXPECT_EQ(y, 96);
-  EXPECT_EQ(buttons, 5);
+  EXPECT_EQ(status(), (Status{312, 96, 5}));
 }
 
 // The scripted pointer goes through the driver model of the real devices: on the 80 x 25
@@ -59,13 +60,7 @@ TEST_F(MouseTest, TheDriverReportsThePointerInWholeCellsWithinTheScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
     device().moveMouse(c.x, c.y, 0);
-    std::int16_t x = -1;
-    std::int16_t y = -1;
-    std::int16_t buttons = -1;
-    getMouseStatus(x, y, buttons);
-    EXPECT_EQ(x, c.reportedX);
-    EXPECT_EQ(y, c.reportedY);
-    EXPECT_EQ(buttons, 0);
+    EXPECT_EQ(status(), (Status{c.reportedX, c.reportedY, 0}));
   }
 }
 
