@@ -1,0 +1,20 @@
+# fenced_block(text marker fence result): the text of the first fenced block at or after
+# marker in text whose opening fence line is fence (``` alone, or ```cpp, ```sh, ...), into
+# result. A marker or block that is not there fails the script that includes this.
+function(fenced_block text marker fence result)
+  string(FIND "${text}" "${marker}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "README.md has no \"${marker}\"")
+  endif()
+  string(SUBSTRING "${text}" ${at} -1 text)
+  string(FIND "${text}" "${fence}\n" start)
+  if(start LESS 0)
+    message(FATAL_ERROR "README.md shows no ${fence} block after \"${marker}\"")
+  endif()
+  string(LENGTH "${fence}\n" fence_length)
+  math(EXPR start "${start} + ${fence_length}")
+  string(SUBSTRING "${text}" ${start} -1 text)
+  string(FIND "${text}" "```" end)
+  string(SUBSTRING "${text}" 0 ${end} block)
+  set(${result} "${block}" PARENT_SCOPE)
+endfunction()
