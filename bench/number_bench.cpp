@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "input/number_validation.h"
-#include "text/number_format.h"
-#include "text/number_parse.h"
+#include <brivel/input/number_validation.h>
+#include <brivel/text/number_format.h>
+#include <brivel/text/number_parse.h>
 #include "text/number_parse_detail.h"
 
 namespace {

@@ -20,9 +20,9 @@
 #include <cstdint>
 #include <deque>
 
-#include "frame/console_device.h"
-#include "frame/graphics_window.h"
-#include "frame/mouse_driver_model.h"
+#include "frame/platform/console_device.h"
+#include "frame/platform/graphics_window.h"
+#include "frame/platform/mouse_driver_model.h"
 
 namespace brivel {
 

@@ -1,10 +1,11 @@
 #include "testing/library_state.h"
 
-#include "devices/key_wait.h"
-#include "devices/mouse.h"
-#include "frame/console_platform.h"
-#include "frame/program_frame.h"
-#include "input/line_editor.h"
+#include <brivel/devices/key_wait.h>
+#include "devices/key_wait_internals.h"
+#include <brivel/devices/mouse.h>
+#include "frame/platform/console_internals.h"
+#include <brivel/frame/program_frame.h>
+#include <brivel/input/line_editor.h>
 #include "input/line_editor_detail.h"
 
 namespace brivel::testing {

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "frame/sdl_module.h"
-#include "frame/sound.h"
+#include "frame/platform/sdl/sdl_module.h"
+#include "frame/platform/sound.h"
 #include "testing/child_process.h"
 
 namespace brivel {

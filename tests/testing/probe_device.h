@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "frame/console_platform.h"
-#include "frame/scripted_device.h"
+#include "frame/platform/console_internals.h"
+#include "frame/platform/scripted/scripted_device.h"
 
 namespace brivel::testing {
 

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "frame/console_device.h"
+#include "frame/platform/console_device.h"
 
 namespace brivel::testing {
 

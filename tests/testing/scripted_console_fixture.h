@@ -14,7 +14,7 @@
 #include <memory>
 #include <optional>
 
-#include "frame/scripted_device.h"
+#include "frame/platform/scripted/scripted_device.h"
 #include "testing/library_state.h"
 #include "testing/probe_device.h"
 
