@@ -93,10 +93,13 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv,
             "set -sg escape-time 0\n"
             "set -g history-limit 0\n");
   // The wrapper: settings before, the program, then settings after and the status. The
-  // status file appears last (renamed into place), so once it exists all three do.
+  // status file appears last (renamed into place), so once it exists all three do. The
+  // file "started" tells that the stty before is done, so that the wrapper's child is the
+  // program from then on.
   std::string d = shellQuote(directory_);
   writeFile(file("run.sh"),
             "stty -g > " + d + "/before 2>/dev/null\n"
+            ": > " + d + "/started\n"
             "\"$@\"\n"
             "s=$?\n"
             "stty -g > " + d + "/after 2>/dev/null\n"
@@ -122,7 +125,7 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv,
 TmuxSession::~TmuxSession() {
   if (started_) tmux({"kill-server"});
   if (!directory_.empty()) {
-    for (const char* name : {"tmux.conf", "run.sh", "before", "after", "status", "status.tmp"})
+    for (const char* name : {"tmux.conf", "run.sh", "before", "started", "after", "status", "status.tmp"})
       std::remove(file(name).c_str());
     rmdir(directory_.c_str());
   }
@@ -207,6 +210,8 @@ pid_t TmuxSession::programPid(std::chrono::milliseconds wait) const {
                          "/children";
   pid_t child = -1;
   pollUntil(wait, [&] {
+    // Before "started" the child may still be the stty that records the settings.
+    if (access(file("started").c_str(), F_OK) != 0) return false;
     std::istringstream list(readWholeFile(children));
     if (list >> child && child > 0) return true;
     child = -1;
