@@ -54,58 +54,57 @@ std::vector<String> asStrings(const std::vector<std::string>& texts) {
   return all;
 }
 
-void validateRealMix(benchmark::State& state) {
-  const std::vector<String> texts = asStrings(kRealTexts);
+// Each iteration hands every text of the mix to use; the texts are made once, outside the
+// timed loop.
+template <typename Use>
+void forEachText(benchmark::State& state, const std::vector<std::string>& mix, Use use) {
+  const std::vector<String> texts = asStrings(mix);
   for (auto _ : state) {
-    for (const String& t : texts) {
-      double value;
-      std::int16_t code;
-      brivel::validateReal(t, value, code);
-      benchmark::DoNotOptimize(value);
-      benchmark::DoNotOptimize(code);
-    }
+    for (const String& t : texts) use(t);
   }
+}
+
+// A validation's value and code, kept from being optimised away.
+template <typename Value, typename Validate>
+void validateEach(benchmark::State& state, const std::vector<std::string>& mix, Validate validate) {
+  forEachText(state, mix, [&](const String& t) {
+    Value value;
+    std::int16_t code;
+    validate(t, value, code);
+    benchmark::DoNotOptimize(value);
+    benchmark::DoNotOptimize(code);
+  });
+}
+
+void validateRealMix(benchmark::State& state) {
+  validateEach<double>(state, kRealTexts, [](const String& t, double& value, std::int16_t& code) {
+    brivel::validateReal(t, value, code);
+  });
 }
 
 void stringToDoubleMix(benchmark::State& state) {
-  const std::vector<String> texts = asStrings(kRealTexts);
-  for (auto _ : state) {
-    for (const String& t : texts) benchmark::DoNotOptimize(brivel::stringToDouble(t));
-  }
+  forEachText(state, kRealTexts, [](const String& t) { benchmark::DoNotOptimize(brivel::stringToDouble(t)); });
 }
 
 void softwareStringToDoubleMix(benchmark::State& state) {
-  const std::vector<String> texts = asStrings(kRealTexts);
-  for (auto _ : state) {
-    for (const String& t : texts) benchmark::DoNotOptimize(brivel::stringToDoubleInSoftware(t));
-  }
+  forEachText(state, kRealTexts,
+              [](const String& t) { benchmark::DoNotOptimize(brivel::stringToDoubleInSoftware(t)); });
 }
 
 void strtodMix(benchmark::State& state) {
-  const std::vector<String> texts = asStrings(kRealTexts);
-  for (auto _ : state) {
-    for (const String& t : texts) benchmark::DoNotOptimize(std::strtod(t.chars(), nullptr));
-  }
+  forEachText(state, kRealTexts,
+              [](const String& t) { benchmark::DoNotOptimize(std::strtod(t.chars(), nullptr)); });
 }
 
 void validateIntegerMix(benchmark::State& state) {
-  const std::vector<String> texts = asStrings(kIntegerTexts);
-  for (auto _ : state) {
-    for (const String& t : texts) {
-      std::int32_t value;
-      std::int16_t code;
-      brivel::validateInteger(t, value, code);
-      benchmark::DoNotOptimize(value);
-      benchmark::DoNotOptimize(code);
-    }
-  }
+  validateEach<std::int32_t>(state, kIntegerTexts, [](const String& t, std::int32_t& value, std::int16_t& code) {
+    brivel::validateInteger(t, value, code);
+  });
 }
 
 void strtolMix(benchmark::State& state) {
-  const std::vector<String> texts = asStrings(kIntegerTexts);
-  for (auto _ : state) {
-    for (const String& t : texts) benchmark::DoNotOptimize(std::strtol(t.chars(), nullptr, 10));
-  }
+  forEachText(state, kIntegerTexts,
+              [](const String& t) { benchmark::DoNotOptimize(std::strtol(t.chars(), nullptr, 10)); });
 }
 
 void doubleToStringMix(benchmark::State& state) {

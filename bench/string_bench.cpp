@@ -53,6 +53,15 @@ void measure(benchmark::State& state, Body body) {
                          benchmark::Counter::kAvgIterations);
 }
 
+// The standard side of both ways to take 8 characters out of the sentence.
+void standardSubstringOf8(benchmark::State& st) {
+  const std::string s(kSentence);
+  measure(st, [&] {
+    std::string piece = s.substr(4, 8);
+    benchmark::DoNotOptimize(piece.data());
+  });
+}
+
 struct Task {
   const char* name;
   void (*brivel)(benchmark::State&);
@@ -189,13 +198,7 @@ const Task kTasks[] = {
          benchmark::DoNotOptimize(piece.text);
        });
      },
-     [](benchmark::State& st) {
-       const std::string s(kSentence);
-       measure(st, [&] {
-         std::string piece = s.substr(4, 8);
-         benchmark::DoNotOptimize(piece.data());
-       });
-     }},
+     standardSubstringOf8},
     {"substring 8",
      [](benchmark::State& st) {
        const String s(kSentence.c_str());
@@ -204,13 +207,7 @@ const Task kTasks[] = {
          benchmark::DoNotOptimize(piece.text);
        });
      },
-     [](benchmark::State& st) {
-       const std::string s(kSentence);
-       measure(st, [&] {
-         std::string piece = s.substr(4, 8);
-         benchmark::DoNotOptimize(piece.data());
-       });
-     }},
+     standardSubstringOf8},
     {"substringFrom 40",
      [](benchmark::State& st) {
        const String s(kSentence.c_str());

@@ -33,7 +33,7 @@ long nextCodePoint(const unsigned char*& text) {
 }  // namespace
 
 GraphicsConsole::GraphicsConsole(GraphicsScreen& screen)
-    : screen_(screen), cursor_(COLUMNS, ROWS), mouse_(SCREEN_WIDTH, SCREEN_HEIGHT, 1, 1, 3) {}
+    : CursorFollowingScreen(COLUMNS, ROWS), screen_(screen), mouse_(SCREEN_WIDTH, SCREEN_HEIGHT, 1, 1, 3) {}
 
 void GraphicsConsole::reset() {
   cursor_ = CursorModel(COLUMNS, ROWS);

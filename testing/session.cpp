@@ -15,6 +15,7 @@
 #include <brivel/graphics/graphics_mode.h>
 #include <brivel/input/line_editor.h>
 #include "input/line_editor_detail.h"
+#include "testing/library_state.h"
 
 namespace brivel::testing {
 namespace {
@@ -142,20 +143,6 @@ class SessionDevice : public ScriptedDevice {
   int emptyLooks_ = 0;
   std::int64_t timeLimitMs_ = DEFAULT_TIME_LIMIT_MS;
 };
-
-// The library's process-wide state as a process starts with it.
-void resetLibraryState() {
-  entryAborted = 0;
-  line_editor_detail::forgetPreviousEntry();
-  mousePresent = 0;
-  mouseCursorHidden = 0;
-  mouseAtStart = 0;
-  mouseEventState = 0;
-  lastMouseX = 0;
-  lastMouseY = 0;
-  mousePollingKeepsReporting = false;
-  consoleSetEndOfInputExitCode(0);
-}
 
 // A program that stopped in graphics mode leaves its window and overlay behind.
 void leaveGraphicsIfOn() {

@@ -16,32 +16,18 @@
 #include <string_view>
 
 #include "frame/platform/console_internals.h"
+#include "frame/platform/console_screen.h"
 
 namespace brivel {
 
-class ConsoleDevice {
+// The text screen (write, the cursor, clearing) is ConsoleScreen's (console_screen.h).
+class ConsoleDevice : public ConsoleScreen {
  public:
-  virtual ~ConsoleDevice() = default;
-
-  // Output of CP437 bytes at the cursor; the cursor model follows every byte. A device that
-  // sends each write before it returns sends what writeCharacter left too (an empty write
-  // does only that).
-  virtual void write(const char* data, std::size_t size) = 0;
-  // Output of one UTF-8 character taking cells cells (0, 1 or 2; see
-  // <brivel/frame/platform/text_encoding.h>), sent with the next write. A device of CP437
-  // cells shows it as its CP437 character, or '?' (cp437CellsFor).
-  virtual void writeCharacter(char32_t codePoint, std::string_view utf8, int cells);
   // Makes everything written so far visible.
   virtual void flush() = 0;
   // The output stream was flushed (an end of line, std::flush). A device that sends its
   // output before every wait anyway may keep collecting it.
   virtual void streamFlushed() { flush(); }
-  virtual void moveCursor(int column, int row) = 0;
-  virtual int column() const = 0;
-  virtual int row() const = 0;
-  virtual std::int64_t lineCount() const = 0;
-  virtual void clearLineEnd() = 0;
-  virtual void clearScreen() = 0;
   // Something outside the device may have changed the screen (graphics mode ended): a
   // device that can ask the terminal where its cursor is asks again.
   virtual void screenMayHaveChanged() {}
@@ -72,20 +58,8 @@ class ConsoleDevice {
   [[noreturn]] virtual void exitProcess(int code) = 0;
 };
 
-class ConsoleOverlay {
+class ConsoleOverlay : public ConsoleScreen {
  public:
-  virtual ~ConsoleOverlay() = default;
-
-  virtual void write(const char* data, std::size_t size) = 0;
-  // As ConsoleDevice::writeCharacter; the graphics screen has CP437 cells.
-  virtual void writeCharacter(char32_t codePoint, std::string_view utf8, int cells);
-  virtual void moveCursor(int column, int row) = 0;
-  virtual int column() const = 0;
-  virtual int row() const = 0;
-  virtual std::int64_t lineCount() const = 0;
-  virtual void clearLineEnd() = 0;
-  virtual void clearScreen() = 0;
-
   // Window input. keyWaiting takes in pending window events without blocking.
   virtual bool keyWaiting() = 0;
   virtual int getKey() = 0;

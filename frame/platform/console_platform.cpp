@@ -33,6 +33,12 @@ ConsoleOverlay*& overlaySlot() {
   return overlay;
 }
 
+// Where text goes: the graphics screen while graphics mode is on, else the device.
+ConsoleScreen& textScreen() {
+  if (ConsoleOverlay* overlay = overlaySlot()) return *overlay;
+  return consoleDevice();
+}
+
 // What consoleWrite decodes goes to the overlay when graphics mode is on, else to the
 // device. The terminal sends a character's bytes with the next write or flush rather than
 // one write each, so a write that ends in characters sends them when the sink goes.
@@ -173,12 +179,7 @@ std::string cp437CellsFor(char32_t codePoint, int cells) {
   return shown;
 }
 
-void ConsoleDevice::writeCharacter(char32_t codePoint, std::string_view, int cells) {
-  std::string shown = cp437CellsFor(codePoint, cells);
-  write(shown.data(), shown.size());
-}
-
-void ConsoleOverlay::writeCharacter(char32_t codePoint, std::string_view, int cells) {
+void ConsoleScreen::writeCharacter(char32_t codePoint, std::string_view, int cells) {
   std::string shown = cp437CellsFor(codePoint, cells);
   write(shown.data(), shown.size());
 }
@@ -231,38 +232,32 @@ std::ostream& consoleOut() {
 
 void consoleMoveCursor(std::int16_t column, std::int16_t row) {
   consoleSettleOutput();
-  if (ConsoleOverlay* overlay = overlaySlot()) return overlay->moveCursor(column, row);
-  consoleDevice().moveCursor(column, row);
+  textScreen().moveCursor(column, row);
 }
 
 std::int16_t consoleColumn() {
   consoleSettleOutput();
-  if (ConsoleOverlay* overlay = overlaySlot()) return static_cast<std::int16_t>(overlay->column());
-  return static_cast<std::int16_t>(consoleDevice().column());
+  return static_cast<std::int16_t>(textScreen().column());
 }
 
 std::int16_t consoleRow() {
   consoleSettleOutput();
-  if (ConsoleOverlay* overlay = overlaySlot()) return static_cast<std::int16_t>(overlay->row());
-  return static_cast<std::int16_t>(consoleDevice().row());
+  return static_cast<std::int16_t>(textScreen().row());
 }
 
 std::int64_t consoleLineCount() {
   consoleSettleOutput();
-  if (ConsoleOverlay* overlay = overlaySlot()) return overlay->lineCount();
-  return consoleDevice().lineCount();
+  return textScreen().lineCount();
 }
 
 void consoleClearLineEnd() {
   consoleSettleOutput();
-  if (ConsoleOverlay* overlay = overlaySlot()) return overlay->clearLineEnd();
-  consoleDevice().clearLineEnd();
+  textScreen().clearLineEnd();
 }
 
 void consoleClearScreen() {
   consoleSettleOutput();
-  if (ConsoleOverlay* overlay = overlaySlot()) return overlay->clearScreen();
-  consoleDevice().clearScreen();
+  textScreen().clearScreen();
 }
 
 std::int16_t consoleKeyWaiting() {

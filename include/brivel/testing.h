@@ -146,7 +146,8 @@ class Session {
   // two-button one when this was not called. Without a mouse, detectMouse answers 0.
   Session& attachMouse(int buttons = 2);
   // From virtual time atMs on, the mouse stands at (x, y) in the driver's units (8 a text
-  // cell: column c is x = 8 * (c - 1)), the buttons held as they were.
+  // cell: column c is x = 8 * (c - 1)), the buttons held as they were. The driver reports
+  // it as on a terminal: within the screen, in whole cells.
   Session& moveMouse(int x, int y, std::int64_t atMs);
   // From virtual time atMs on, the button is held, where the mouse stands.
   Session& pressButton(MouseButton button, std::int64_t atMs);

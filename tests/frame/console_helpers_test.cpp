@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "devices/probe_console.h"
+#include "testing/scripted_console_fixture.h"
 #include <brivel/frame/platform/console_platform.h>
 
 namespace brivel {

@@ -18,6 +18,8 @@
 #include <string>
 #include <thread>
 
+#include "testing/child_process.h"
+
 namespace brivel {
 namespace {
 
@@ -425,9 +427,9 @@ TEST(TerminalDeviceGone, TerminalGoneEndsTheProgramWithTheEndOfInputCode) {
 // device runs in a job of a small session of its own.
 TEST(TerminalDeviceStop, StopAndContinue) {
   Pty pty;
-  pid_t leader = fork();
-  ASSERT_GE(leader, 0);
-  if (leader == 0) {
+  testing::ChildOptions ownStreams;
+  ownStreams.input = ownStreams.output = ownStreams.errors = testing::ChildStream::keep();
+  testing::ChildProcess leader([&pty] {
     setsid();
     int terminal = open(pty.name().c_str(), O_RDWR);  // becomes the controlling terminal
     pid_t job = fork();
@@ -444,8 +446,9 @@ TEST(TerminalDeviceStop, StopAndContinue) {
     }
     int status = 0;
     waitpid(job, &status, 0);
-    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 100);
-  }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+  }, ownStreams);
+  ASSERT_TRUE(leader.started());
   ASSERT_TRUE(pty.openSlave());
   std::string greeting = pty.readUntil("\n");
   std::size_t at = greeting.find("ready ");
@@ -464,9 +467,7 @@ TEST(TerminalDeviceStop, StopAndContinue) {
   kill(job, SIGCONT);
   EXPECT_TRUE(waitFor(true)) << "not raw again after continue";
   pty.type("q");
-  int status = -1;
-  waitpid(leader, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(leader.wait(std::chrono::seconds(20)), 0);
 }
 
 }  // namespace

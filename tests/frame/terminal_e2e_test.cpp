@@ -12,7 +12,7 @@
 #include <functional>
 #include <iostream>
 
-#include "testing/tmux_session.h"
+#include "testing/tmux_fixture.h"
 
 namespace brivel::testing {
 namespace {
@@ -27,12 +27,7 @@ bool screenHas(const TmuxSession& session, const std::string& text) {
   });
 }
 
-class TerminalEndToEnd : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-  }
-};
+using TerminalEndToEnd = TmuxTest;
 
 TEST_F(TerminalEndToEnd, KeysArriveAsPcCodes) {
   TmuxSession session({kProbe, "keys"});
@@ -267,8 +262,9 @@ namespace {
 // printf, puts, putchar, fwrite, std::cout, std::cerr and fprintf(stderr) mixed (UTF-8 on
 // the error streams), then a number entry with '12x4': every "\n" starts the next row at
 // column 1, and the marker stands under the 'x'.
-TEST(TerminalStdio, MixedOutputAndTheMarkerOnTheWholeScreen) {
-  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+using TerminalStdio = TmuxTest;
+
+TEST_F(TerminalStdio, MixedOutputAndTheMarkerOnTheWholeScreen) {
   TmuxSession session({BRIVEL_TERMINAL_PROBE, "stdio"});
   ASSERT_TRUE(session.started());
   ASSERT_TRUE(session.waitForText("Number =")) << session.capture();

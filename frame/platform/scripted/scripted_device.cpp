@@ -7,7 +7,7 @@
 namespace brivel {
 
 ScriptedDevice::ScriptedDevice(int columns, int rows)
-    : cursor_(columns, rows), cells_(static_cast<std::size_t>(columns * rows), ' ') {}
+    : CursorFollowingScreen(columns, rows), cells_(static_cast<std::size_t>(columns * rows), ' ') {}
 
 void ScriptedDevice::pressKeys(const std::string& bytes, std::int64_t atMs) {
   for (char c : bytes) pressKey(static_cast<unsigned char>(c), atMs);
@@ -24,7 +24,10 @@ void ScriptedDevice::pressExtended(unsigned char scanCode, std::int64_t atMs) {
 
 void ScriptedDevice::attachMouse(int buttons) {
   mouseAttached_ = true;
-  mouseButtons_ = buttons;
+  driver_ = MouseDriverModel(cursor_.columns() * MOUSE_UNITS_PER_CELL,
+                            cursor_.rows() * MOUSE_UNITS_PER_CELL, MOUSE_UNITS_PER_CELL,
+                            MOUSE_UNITS_PER_CELL, buttons);
+  placeDriverAtPointer();
 }
 
 void ScriptedDevice::moveMouse(int x, int y, int buttons, std::int64_t atMs) {
@@ -76,8 +79,6 @@ void ScriptedDevice::write(const char* data, std::size_t size) {
     if (effect.scrolled) scroll();
   }
 }
-
-void ScriptedDevice::moveCursor(int column, int row) { cursor_.moveTo(column, row); }
 
 void ScriptedDevice::clearLineEnd() {
   for (int column = cursor_.column(); column <= cursor_.columns(); ++column)
@@ -162,6 +163,9 @@ const MouseSample& ScriptedDevice::mouseNow() const {
   return *current;
 }
 
+// The script says where the pointer stands; the driver model learns it before every call,
+// as the terminal's model learns it from the terminal's reports, so that motion counts the
+// pointer's own movement.
 void ScriptedDevice::mouseInterrupt(MouseRegisters& r) {
   mouseCalls_.push_back(r.ax);
   countPoll();
@@ -169,43 +173,30 @@ void ScriptedDevice::mouseInterrupt(MouseRegisters& r) {
     if (r.ax == 0) r.bx = 0;  // the reset finds no driver: AX stays 0
     return;
   }
-  const MouseSample& now = mouseNow();
-  switch (r.ax) {
-    case 0:
-      r.ax = 0xFFFF;
-      r.bx = static_cast<std::uint16_t>(mouseButtons_);
-      mouseShowCount_ = -1;
-      break;
-    case 1:
-      ++mouseShowCount_;
-      break;
-    case 2:
-      --mouseShowCount_;
-      break;
-    case 3:
-      r.bx = static_cast<std::uint16_t>(now.buttons);
-      r.cx = static_cast<std::uint16_t>(now.x);
-      r.dx = static_cast<std::uint16_t>(now.y);
-      break;
-    case 4:
-      movedX_ = static_cast<std::int16_t>(r.cx);
-      movedY_ = static_cast<std::int16_t>(r.dx);
-      moveMouse(movedX_, movedY_, now.buttons, now_);
-      break;
-    case 11:
-      r.cx = static_cast<std::uint16_t>(now.x - motionBaseX_);
-      r.dx = static_cast<std::uint16_t>(now.y - motionBaseY_);
-      motionBaseX_ = now.x;
-      motionBaseY_ = now.y;
-      break;
-    case 26:
-      sensitivity_[0] = r.bx;
-      sensitivity_[1] = r.cx;
-      sensitivity_[2] = r.dx;
-      break;
-    default:
-      break;
+  const MouseSample& pointer = mouseNow();
+  driver_.moveTo(pointer.x, pointer.y);
+  driver_.setButtons(pointer.buttons);
+  std::uint16_t function = r.ax;
+  if (function == 4) {
+    movedX_ = static_cast<std::int16_t>(r.cx);
+    movedY_ = static_cast<std::int16_t>(r.dx);
   }
+  driver_.interrupt(r);
+  if (function == 0) placeDriverAtPointer();
+  // Moving the driver's cursor moves the scripted pointer with it, until the script moves
+  // it again.
+  if (function == 4) moveMouse(driver_.x(), driver_.y(), driver_.buttons(), now_);
+}
+
+// The reset centres the driver's cursor, but the scripted pointer has not moved: the
+// driver is told where it stands without counting that as motion.
+void ScriptedDevice::placeDriverAtPointer() {
+  const MouseSample& pointer = mouseNow();
+  MouseRegisters place{};
+  place.ax = 4;
+  place.cx = static_cast<std::uint16_t>(pointer.x);
+  place.dx = static_cast<std::uint16_t>(pointer.y);
+  driver_.interrupt(place);
 }
 
 void ScriptedDevice::exitProcess(int code) {

@@ -1,7 +1,8 @@
 // The scripted console device: an in-memory PC console for tests.
 //
 // A grid of CP437 cells with the cursor model of the real console, keys queued (each may
-// be scheduled at a virtual time), a scripted mouse, a virtual millisecond clock that
+// be scheduled at a virtual time), a scripted mouse that feeds the mouse driver model of
+// the real devices (in text units, 8 to a cell), a virtual millisecond clock that
 // sleepMs and waits advance, and a log of tones. Programs run on it instantly and
 // deterministically. exitProcess throws ProgramExit instead of ending the process, and a
 // wait for input that no scheduled key or mouse change can ever end throws
@@ -14,7 +15,7 @@
 #include <vector>
 
 #include "frame/platform/console_device.h"
-#include "frame/platform/cursor_model.h"
+#include "frame/platform/mouse_driver_model.h"
 #include <brivel/frame/platform/key_codes.h>
 
 namespace brivel {
@@ -41,7 +42,7 @@ struct MouseSample {
   int buttons;
 };
 
-class ScriptedDevice : public ConsoleDevice {
+class ScriptedDevice : public CursorFollowingScreen<ConsoleDevice> {
  public:
   explicit ScriptedDevice(int columns = 80, int rows = 25);
 
@@ -53,7 +54,8 @@ class ScriptedDevice : public ConsoleDevice {
   void pressExtended(unsigned char scanCode, std::int64_t atMs = -1);
   // A mouse driver answers the reset; without this call there is no mouse.
   void attachMouse(int buttons = 3);
-  // From atMs on the mouse stands at (x, y) with these buttons held.
+  // From atMs on the mouse stands at (x, y) with these buttons held. The driver sees the
+  // position clamped to the screen and in steps of a cell (8 units), as on the terminal.
   void moveMouse(int x, int y, int buttons, std::int64_t atMs = -1);
   // How many polls without the clock moving count as a busy loop (ScriptExhausted).
   void setSpinLimit(std::int64_t polls) { spinLimit_ = polls; }
@@ -71,18 +73,15 @@ class ScriptedDevice : public ConsoleDevice {
   const std::vector<int>& mouseCalls() const { return mouseCalls_; }
   std::size_t keysLeft() const { return keys_.size(); }
   bool mouseTracking() const { return trackingOn_; }
-  int mouseShowCount() const { return mouseShowCount_; }
+  int mouseShowCount() const { return driver_.showCounter(); }
+  // Where the program last asked the driver to move the mouse (function 4), as asked.
   int lastMouseMoveX() const { return movedX_; }
   int lastMouseMoveY() const { return movedY_; }
-  int mouseSensitivity(int which) const { return sensitivity_[which]; }
+  int mouseSensitivity(int which) const { return driver_.sensitivity(which); }
 
   // --- ConsoleDevice ------------------------------------------------------------------
   void write(const char* data, std::size_t size) override;
   void flush() override {}
-  void moveCursor(int column, int row) override;
-  int column() const override { return cursor_.column(); }
-  int row() const override { return cursor_.row(); }
-  std::int64_t lineCount() const override { return cursor_.lineCount(); }
   void clearLineEnd() override;
   void clearScreen() override;
   bool keyWaiting() override;
@@ -105,9 +104,9 @@ class ScriptedDevice : public ConsoleDevice {
   void advanceTo(std::int64_t ms);
   std::int64_t nextEventAfterNow() const;
   const MouseSample& mouseNow() const;
+  void placeDriverAtPointer();
   void scroll();
 
-  CursorModel cursor_;
   std::vector<unsigned char> cells_;
   std::deque<ScheduledKey> keys_;
   std::vector<MouseSample> mouse_;
@@ -118,13 +117,9 @@ class ScriptedDevice : public ConsoleDevice {
   std::int64_t pollsWithoutProgress_ = 0;
   std::int64_t spinLimit_ = 1000000;
   bool mouseAttached_ = false;
-  int mouseButtons_ = 0;
-  int mouseShowCount_ = -1;  // the driver's own counter: shown while >= 0
+  MouseDriverModel driver_;
   int movedX_ = 0;
   int movedY_ = 0;
-  int motionBaseX_ = 0;
-  int motionBaseY_ = 0;
-  int sensitivity_[3] = {50, 50, 50};
   bool trackingOn_ = false;
 };
 

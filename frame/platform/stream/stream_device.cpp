@@ -52,7 +52,7 @@ bool isPrintableAscii(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; 
 }  // namespace
 
 StreamDevice::StreamDevice(int inputFd, int outputFd, int columns, int rows)
-    : input_(inputFd), output_(outputFd), cursor_(columns, rows) {
+    : CursorFollowingScreen(columns, rows), input_(inputFd), output_(outputFd) {
   static bool registered = false;
   if (!registered) {
     registered = true;

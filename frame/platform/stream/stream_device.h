@@ -49,12 +49,11 @@
 #include <deque>
 
 #include "frame/platform/console_device.h"
-#include "frame/platform/cursor_model.h"
 #include "frame/platform/posix_io.h"
 
 namespace brivel {
 
-class StreamDevice : public ConsoleDevice {
+class StreamDevice : public CursorFollowingScreen<ConsoleDevice> {
  public:
   static constexpr std::size_t kBufferSize = 16384;
 
@@ -67,9 +66,6 @@ class StreamDevice : public ConsoleDevice {
   void flush() override;
   void streamFlushed() override {}
   void moveCursor(int column, int row) override;
-  int column() const override { return cursor_.column(); }
-  int row() const override { return cursor_.row(); }
-  std::int64_t lineCount() const override { return cursor_.lineCount(); }
   void clearLineEnd() override {}
   void clearScreen() override;
 
@@ -107,7 +103,6 @@ class StreamDevice : public ConsoleDevice {
 
   int input_;
   OutputChannel output_;
-  CursorModel cursor_;
   // The buffer is a fixed array and its fill an atomic count, so that a signal handler
   // can send what is in it while the program was in the middle of adding to it.
   char buffer_[kBufferSize];

@@ -76,10 +76,10 @@ TerminalKind terminalKindFromEnvironment() {
 }
 
 TerminalDevice::TerminalDevice(int inputFd, int outputFd, TerminalKind kind)
-    : input_(inputFd),
+    : CursorFollowingScreen(kDefaultColumns, kDefaultRows),
+      input_(inputFd),
       output_(outputFd),
       dumb_(kind == TerminalKind::Dumb),
-      cursor_(kDefaultColumns, kDefaultRows),
       decoder_(KeyDecoder::escapeTimeoutFrom(std::getenv("ESCDELAY"))),
       mouse_(kDefaultColumns * kMouseUnitsPerCell, kDefaultRows * kMouseUnitsPerCell,
              kMouseUnitsPerCell, kMouseUnitsPerCell, 3),

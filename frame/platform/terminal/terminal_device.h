@@ -1,8 +1,9 @@
 // The console device of a process whose stdin and stdout are a terminal.
 //
 // Output: CP437 bytes are shown as their Unicode characters in UTF-8, and UTF-8 characters
-// (writeCharacter) as they are; the cursor model follows every byte and character. Writing the last column moves the cursor at once to column 1 of the
-// next row (scrolling at the bottom), as the PC console does: terminals defer that wrap
+// (writeCharacter) as they are; the cursor model follows every byte and character. Writing
+// the last column moves the cursor at once to column 1 of the next row (scrolling at the
+// bottom), as the PC console does: terminals defer that wrap
 // until the next character, so the device sends the line break itself. Everything written
 // is sent before write returns, so a prompt is on the screen before the program waits.
 //
@@ -70,7 +71,7 @@ enum class TerminalKind { Capable, Dumb };
 // name with no terminfo entry in the usual places.
 TerminalKind terminalKindFromEnvironment();
 
-class TerminalDevice : public ConsoleDevice {
+class TerminalDevice : public CursorFollowingScreen<ConsoleDevice> {
  public:
   static constexpr int kCursorReportTimeoutMs = 100;
   static constexpr std::int64_t kLateCursorReportMs = 3000;
@@ -96,9 +97,6 @@ class TerminalDevice : public ConsoleDevice {
   void writeCharacter(char32_t codePoint, std::string_view utf8, int cells) override;
   void flush() override;
   void moveCursor(int column, int row) override;
-  int column() const override { return cursor_.column(); }
-  int row() const override { return cursor_.row(); }
-  std::int64_t lineCount() const override { return cursor_.lineCount(); }
   void clearLineEnd() override;
   void clearScreen() override;
   void screenMayHaveChanged() override;
@@ -181,7 +179,6 @@ class TerminalDevice : public ConsoleDevice {
   std::vector<LogEntry> log_;
   bool rowKnown_ = false;
   bool answered_ = false;  // the terminal answered a position request at least once
-  CursorModel cursor_;
   KeyDecoder decoder_;
   MouseDriverModel mouse_;
   std::string pending_;  // output not yet written to the terminal
