@@ -1,4 +1,4 @@
-#include "app/quellor.h"
+#include "quellor.h"
 
 #include <cmath>
 #include <ostream>
@@ -6,7 +6,7 @@
 #include <brivel/frame/platform/console_platform.h>
 #include <brivel/frame/program_frame.h>
 #include <brivel/input/prompted_input.h>
-#include "text/reading_arithmetic.h"
+#include <brivel/numeric/extended_float.h>
 
 namespace brivel {
 namespace {
@@ -40,7 +40,7 @@ void showCredits() {
 float restEnergy(float mass) {
   Extended energy = Extended(mass) * Extended(SPEED_OF_LIGHT);
   energy *= Extended(SPEED_OF_LIGHT);
-  return reading::roundToFloat(energy);
+  return roundToFloat(energy);
 }
 
 void runQuellor() {

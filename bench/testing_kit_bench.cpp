@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/quellor.h"
+#include "quellor.h"
 #include "bench_support.h"
 #include "process_runner.h"
 #include "testing/child_process.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/quellor.h"
+#include "quellor.h"
 #include <brivel/frame/platform/console_platform.h>
 #include "frame/platform/scripted/scripted_device.h"
 #include "fuzz/fuzz_support.h"

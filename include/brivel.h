@@ -25,7 +25,8 @@
 #include <brivel/text/string.h>
 #include <brivel/text/string_utils.h>
 
-// Numeric helpers.
+// Numeric helpers, and the x87's extended format on every CPU.
+#include <brivel/numeric/extended_float.h>
 #include <brivel/numeric/numeric.h>
 
 // Line editor, number validation, prompted entry.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "numeric/extended_float.h"
+#include <brivel/numeric/extended_float.h>
 
 namespace brivel {
 namespace {

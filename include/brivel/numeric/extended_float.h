@@ -1,7 +1,131 @@
-// The constexpr bodies of ExtendedFloat's operations; included by numeric/extended_float.h.
+// ExtendedFloat: the x87 extended format in software, for CPUs whose long double is not it.
+//
+// The format: a sign, a 15-bit biased exponent (bias 16383) and a 64-bit significand with an
+// explicit integer bit, the layout of the x87's 80-bit registers. Every operation rounds to
+// nearest, ties to even, with gradual underflow to subnormals and overflow to infinity, and
+// gives the same bits as the x87 with its default control word (64-bit precision):
+//  - infinities and NaNs as the x87 makes them: an invalid operation (0 x inf, inf - inf,
+//    0 / 0, inf / inf) gives the default NaN (negative, significand 0xC000000000000000);
+//    a NaN operand comes back quieted; of two NaN operands a quiet one wins over a
+//    signalling one, and else the one with the larger significand;
+//  - conversions from float and double are exact; to float and double they round once,
+//    straight to the narrower format, as a store from the x87 does.
+// Only the operations the library's extended-precision steps need exist: from and to float
+// and double, multiply, add, divide, a correctly rounded power of ten, comparisons, and the
+// truncation of a value in [0, 2^64) to an integer. A program that must compute as the x87
+// did, with the same digits on any CPU, can use Extended (below) the same way.
 #pragma once
 
 #include <cstdint>
+
+namespace brivel {
+
+// A value of the x87's 80-bit extended format, computed in software.
+class ExtendedFloat {
+ public:
+  // The exponent's bias.
+  static constexpr int BIAS = 16383;
+  static constexpr int MAX_BIASED_EXPONENT = 0x7fff;  // infinities and NaNs
+  // The significand's explicit integer bit.
+  static constexpr std::uint64_t INTEGER_BIT = std::uint64_t{1} << 63;
+  // The bit that makes a NaN quiet.
+  static constexpr std::uint64_t QUIET_BIT = std::uint64_t{1} << 62;
+
+  constexpr ExtendedFloat() = default;  // +0
+  // The value of a double, exactly.
+  constexpr explicit ExtendedFloat(double value) : ExtendedFloat(fromDouble(value)) {}
+  // The value of a float, exactly.
+  constexpr explicit ExtendedFloat(float value) : ExtendedFloat(fromDouble(value)) {}
+  // The value of an int, exactly.
+  constexpr explicit ExtendedFloat(int value) : ExtendedFloat(fromDouble(value)) {}
+
+  // The value with these fields, as the x87 stores them (sign in bit 15 of signExponent).
+  static constexpr ExtendedFloat fromBits(std::uint16_t signExponent, std::uint64_t significand) {
+    ExtendedFloat x;
+    x.signExponent_ = signExponent;
+    x.significand_ = significand;
+    return x;
+  }
+
+  // The sign and biased exponent field (sign in bit 15).
+  constexpr std::uint16_t signExponent() const { return signExponent_; }
+  // The 64-bit significand, integer bit included.
+  constexpr std::uint64_t significand() const { return significand_; }
+  // Whether the sign is set (-0 and negative NaNs too).
+  constexpr bool negative() const { return (signExponent_ & 0x8000) != 0; }
+  // The exponent field, 0 for zeros and subnormals, 0x7fff for infinities and NaNs.
+  constexpr int biasedExponent() const { return signExponent_ & 0x7fff; }
+  // Whether the value is a NaN.
+  constexpr bool isNaN() const { return biasedExponent() == MAX_BIASED_EXPONENT && (significand_ << 1) != 0; }
+  // Whether the value is an infinity.
+  constexpr bool isInf() const { return biasedExponent() == MAX_BIASED_EXPONENT && (significand_ << 1) == 0; }
+  // Whether the value is a zero of either sign.
+  constexpr bool isZero() const { return biasedExponent() == 0 && significand_ == 0; }
+
+  // The value with its sign flipped.
+  constexpr ExtendedFloat operator-() const { return fromBits(signExponent_ ^ 0x8000, significand_); }
+  // The value without its sign.
+  constexpr ExtendedFloat magnitude() const { return fromBits(signExponent_ & 0x7fff, significand_); }
+
+  // The value rounded once to a double.
+  [[gnu::always_inline]] constexpr explicit operator double() const { return toDouble(); }
+  // The value rounded once to a float.
+  [[gnu::always_inline]] constexpr explicit operator float() const { return toFloat(); }
+  // Truncated toward zero; for values in [0, 2^64) only.
+  constexpr explicit operator std::uint64_t() const;
+
+  // The value rounded once to a double, or to a float (as the conversions).
+  constexpr double toDouble() const;
+  constexpr float toFloat() const;
+
+  // The product, quotient and sum, each rounded once to nearest even.
+  friend constexpr ExtendedFloat operator*(ExtendedFloat a, ExtendedFloat b);
+  friend constexpr ExtendedFloat operator/(ExtendedFloat a, ExtendedFloat b);
+  friend constexpr ExtendedFloat operator+(ExtendedFloat a, ExtendedFloat b);
+  // A NaN subtrahend keeps its sign, as in the x87's subtraction.
+  friend constexpr ExtendedFloat operator-(ExtendedFloat a, ExtendedFloat b) { return a + (b.isNaN() ? b : -b); }
+  // *this = *this x other.
+  ExtendedFloat& operator*=(ExtendedFloat other) { return *this = *this * other; }
+
+  // Ordered comparisons: false when either side is a NaN; -0 equals +0.
+  friend constexpr bool operator<(ExtendedFloat a, ExtendedFloat b) { return compare(a, b) < 0; }
+  // a <= b: false when either is a NaN.
+  friend constexpr bool operator<=(ExtendedFloat a, ExtendedFloat b) { return compare(a, b) <= 0 && !unordered(a, b); }
+  // a > b: false when either is a NaN.
+  friend constexpr bool operator>(ExtendedFloat a, ExtendedFloat b) { return b < a; }
+  // a >= b: false when either is a NaN.
+  friend constexpr bool operator>=(ExtendedFloat a, ExtendedFloat b) { return b <= a; }
+  // a == b: false when either is a NaN; -0 equals +0.
+  friend constexpr bool operator==(ExtendedFloat a, ExtendedFloat b) { return compare(a, b) == 0 && !unordered(a, b); }
+  // Not a == b.
+  friend constexpr bool operator!=(ExtendedFloat a, ExtendedFloat b) { return !(a == b); }
+
+  // 10^exponent correctly rounded: 0 below 10^-4951, infinity above 10^4932.
+  static ExtendedFloat powerOfTen(int exponent);
+
+ private:
+  static constexpr ExtendedFloat fromDouble(double value);
+  static constexpr bool unordered(ExtendedFloat a, ExtendedFloat b) { return a.isNaN() || b.isNaN(); }
+  // -1, 0 or 1; a NaN gives 2 so that no ordered test holds.
+  static constexpr int compare(ExtendedFloat a, ExtendedFloat b);
+
+  std::uint16_t signExponent_ = 0;
+  std::uint64_t significand_ = 0;
+};
+
+// The names the generic arithmetic of the library calls, found by argument-dependent lookup
+// next to their std:: namesakes for long double.
+constexpr ExtendedFloat fabs(ExtendedFloat x) { return x.magnitude(); }
+// Whether x is a NaN.
+constexpr bool isnan(ExtendedFloat x) { return x.isNaN(); }
+// Whether x is an infinity.
+constexpr bool isinf(ExtendedFloat x) { return x.isInf(); }
+// Whether x's sign is set.
+constexpr bool signbit(ExtendedFloat x) { return x.negative(); }
+
+}  // namespace brivel
+
+// The constexpr bodies of the operations.
 
 namespace brivel {
 namespace extended_detail {
@@ -316,8 +440,38 @@ constexpr ExtendedFloat::operator std::uint64_t() const {
 
 constexpr int ExtendedFloat::compare(ExtendedFloat a, ExtendedFloat b) { return extended_detail::ordering(a, b); }
 
+// a x b, rounded once to nearest even.
 [[gnu::always_inline]] constexpr ExtendedFloat operator*(ExtendedFloat a, ExtendedFloat b) { return extended_detail::product(a, b); }
+// a / b, rounded once to nearest even.
 constexpr ExtendedFloat operator/(ExtendedFloat a, ExtendedFloat b) { return extended_detail::quotient(a, b); }
+// a + b, rounded once to nearest even.
 [[gnu::always_inline]] constexpr ExtendedFloat operator+(ExtendedFloat a, ExtendedFloat b) { return extended_detail::sum(a, b); }
+
+}  // namespace brivel
+
+#include <cfloat>
+
+namespace brivel {
+
+// The type of the library's extended-precision steps: the x87's own long double where the
+// CPU has it (x86, the faster of the two), ExtendedFloat everywhere else (aarch64's long
+// double is 128 bits wide, Apple's is a double) or when the build asks for it with
+// BRIVEL_SOFTWARE_EXTENDED. Both give the same bits for every operation.
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && !defined(BRIVEL_SOFTWARE_EXTENDED)
+using Extended = long double;
+#else
+using Extended = ExtendedFloat;
+#endif
+
+// The value rounded once to the nearest float, as a store from the x87 into a float does;
+// a NaN stays a NaN. Beyond FLT_MAX the result is +-FLT_MAX up to halfway to 2^128 and
+// +-infinity from there on, as the IEEE conversion gives (written out, because an
+// out-of-range conversion is undefined in C++). A double converts to the extended format
+// exactly, so roundToFloat(Extended(d)) rounds d only once too. Both forms exist wherever
+// long double is the x87 format, whichever of them Extended names in a build.
+float roundToFloat(ExtendedFloat value);
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+float roundToFloat(long double value);
+#endif
 
 }  // namespace brivel
