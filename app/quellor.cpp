@@ -3,9 +3,9 @@
 #include <cmath>
 #include <ostream>
 
-#include "frame/console_platform.h"
-#include "frame/program_frame.h"
-#include "input/prompted_input.h"
+#include <brivel/frame/platform/console_platform.h>
+#include <brivel/frame/program_frame.h>
+#include <brivel/input/prompted_input.h>
 #include "text/reading_arithmetic.h"
 
 namespace brivel {

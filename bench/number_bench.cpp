@@ -21,12 +21,12 @@
 
 #include "app/quellor.h"
 #include "bench_support.h"
-#include "frame/long_double_output.h"
-#include "input/number_validation.h"
-#include "text/number_format.h"
-#include "text/number_parse.h"
+#include <brivel/input/number_validation.h>
+#include <brivel/text/long_double_output.h>
+#include <brivel/text/number_format.h>
+#include <brivel/text/number_parse.h>
+#include "tests/text/long_double_output_reference.h"
 #include "text/number_parse_detail.h"
-#include "tests/frame/long_double_output_reference.h"
 
 namespace {
 

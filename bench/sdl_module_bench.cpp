@@ -16,8 +16,8 @@
 #include <string>
 
 #include "bench_support.h"
-#include "frame/sdl_module.h"
-#include "frame/sound.h"
+#include "frame/platform/sdl/sdl_module.h"
+#include "frame/platform/sound.h"
 #include "process_runner.h"
 
 extern char** environ;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "text/string.h"
-#include "text/string_utils.h"
+#include <brivel/text/string.h>
+#include <brivel/text/string_utils.h>
 
 namespace {
 long allocationCount = 0;

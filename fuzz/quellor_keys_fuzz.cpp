@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/quellor.h"
-#include "frame/console_platform.h"
-#include "frame/scripted_device.h"
+#include <brivel/frame/platform/console_platform.h>
+#include "frame/platform/scripted/scripted_device.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

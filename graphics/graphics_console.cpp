@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "devices/key_wait.h"
-#include "frame/cp437.h"
-#include "frame/program_end.h"
+#include <brivel/frame/platform/key_codes.h>
+#include <brivel/text/cp437.h>
+#include <brivel/frame/program_end.h>
 #include "graphics/graphics_screen.h"
 
 namespace brivel {

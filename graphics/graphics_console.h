@@ -20,10 +20,10 @@
 #include <cstdint>
 #include <deque>
 
-#include "frame/console_device.h"
-#include "frame/cursor_model.h"
-#include "frame/graphics_window.h"
-#include "frame/mouse_driver_model.h"
+#include "frame/platform/console_device.h"
+#include "frame/platform/cursor_model.h"
+#include "frame/platform/graphics_window.h"
+#include "frame/platform/mouse_driver_model.h"
 
 namespace brivel {
 

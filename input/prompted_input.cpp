@@ -1,14 +1,14 @@
-#include "input/prompted_input.h"
+#include <brivel/input/prompted_input.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <type_traits>
 
-#include "frame/console_helpers.h"
-#include "frame/console_platform.h"
-#include "input/line_editor.h"
-#include "input/number_validation.h"
+#include <brivel/frame/console_helpers.h>
+#include <brivel/frame/platform/console_platform.h>
+#include <brivel/input/line_editor.h>
+#include <brivel/input/number_validation.h>
 
 namespace brivel {
 namespace {

@@ -5,14 +5,15 @@
 #include <streambuf>
 #include <utility>
 
-#include "devices/key_wait.h"
-#include "devices/mouse.h"
-#include "frame/console_device.h"
-#include "frame/console_platform.h"
-#include "frame/program_frame.h"
-#include "frame/scripted_device.h"
-#include "graphics/graphics_mode.h"
-#include "input/line_editor.h"
+#include <brivel/devices/key_wait.h>
+#include "devices/key_wait_internals.h"
+#include <brivel/devices/mouse.h>
+#include "frame/platform/console_device.h"
+#include "frame/platform/console_internals.h"
+#include <brivel/frame/program_frame.h>
+#include "frame/platform/scripted/scripted_device.h"
+#include <brivel/graphics/graphics_mode.h>
+#include <brivel/input/line_editor.h>
 #include "input/line_editor_detail.h"
 
 namespace brivel::testing {

@@ -1,4 +1,4 @@
-#include "text/number_parse.h"
+#include <brivel/text/number_parse.h>
 
 #include "text/number_parse_detail.h"
 #include "text/reading_arithmetic.h"

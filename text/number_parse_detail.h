@@ -2,7 +2,7 @@
 // software extended format (ExtendedFloat) on any CPU, to be compared with the x87's.
 #pragma once
 
-#include "text/string.h"
+#include <brivel/text/string.h>
 
 namespace brivel {
 

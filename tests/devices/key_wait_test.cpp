@@ -1,13 +1,13 @@
-#include "devices/key_wait.h"
+#include <brivel/devices/key_wait.h>
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
-#include "devices/mouse.h"
+#include <brivel/devices/mouse.h>
 #include "devices/probe_console.h"
-#include "frame/console_platform.h"
+#include <brivel/frame/platform/console_platform.h>
 
 namespace brivel {
 namespace {

@@ -1,4 +1,4 @@
-#include "devices/mouse.h"
+#include <brivel/devices/mouse.h>
 
 #include <gtest/gtest.h>
 

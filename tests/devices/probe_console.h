@@ -12,12 +12,13 @@
 #include <optional>
 #include <vector>
 
-#include "devices/key_wait.h"
-#include "devices/mouse.h"
-#include "frame/console_device.h"
-#include "frame/console_platform.h"
-#include "frame/program_frame.h"
-#include "frame/scripted_device.h"
+#include <brivel/devices/key_wait.h>
+#include "devices/key_wait_internals.h"
+#include <brivel/devices/mouse.h>
+#include "frame/platform/console_device.h"
+#include "frame/platform/console_internals.h"
+#include <brivel/frame/program_frame.h>
+#include "frame/platform/scripted/scripted_device.h"
 
 namespace brivel::testing {
 

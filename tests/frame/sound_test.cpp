@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "frame/sdl_module.h"
-#include "frame/sound.h"
+#include "frame/platform/sdl/sdl_module.h"
+#include "frame/platform/sound.h"
 
 namespace brivel {
 namespace {

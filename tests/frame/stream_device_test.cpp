@@ -1,4 +1,4 @@
-#include "frame/stream_device.h"
+#include "frame/platform/stream/stream_device.h"
 
 #include <fcntl.h>
 #include <poll.h>

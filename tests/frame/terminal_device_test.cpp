@@ -1,6 +1,6 @@
 // The terminal device on a pseudo-terminal of the test's own: the test plays the
 // terminal on the master side, reading what the device sends and typing bytes.
-#include "frame/terminal_device.h"
+#include "frame/platform/terminal/terminal_device.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -21,9 +21,9 @@
 #include <iostream>
 #include <string>
 
-#include "frame/console_platform.h"
-#include "frame/program_frame.h"
-#include "input/prompted_input.h"
+#include "frame/platform/console_internals.h"
+#include <brivel/frame/program_frame.h>
+#include <brivel/input/prompted_input.h>
 
 namespace {
 

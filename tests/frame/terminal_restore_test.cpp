@@ -1,6 +1,6 @@
 // Which signal actions the restore's handlers take over, in this process: the handlers
 // are installed once per process, so one test sets the scene and checks every kind.
-#include "frame/terminal_restore.h"
+#include "frame/platform/terminal/terminal_restore.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

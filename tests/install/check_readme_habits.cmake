@@ -32,7 +32,7 @@ file(WRITE "${WORK_DIR}/habits.cpp"
   "namespace {\nvoid showHelp() {}\n}  // namespace\n"
   "int main() {\n  brivel::startProgram();\n  int row = 1;\n${body}  (void)row;\n  brivel::finishProgram();\n}\n")
 execute_process(
-  COMMAND ${CXX} -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I${SOURCE_DIR} -I${SOURCE_DIR}/include
+  COMMAND ${CXX} -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I${SOURCE_DIR}/include
           ${WORK_DIR}/habits.cpp
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)

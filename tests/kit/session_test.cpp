@@ -125,9 +125,9 @@ TEST(SessionTest, AKeyAtAVirtualTimeIsReadThenAndTheClockShowsIt) {
   Session session;
   session.press(Key::Enter, 1500);
   std::int64_t readAt = -1;
-  session.run([&readAt] {
+  session.run([&readAt, &session] {
     brivel::waitKey();
-    readAt = brivel::consoleNowMs();
+    readAt = session.nowMs();
   });
   EXPECT_EQ(readAt, 1500);
   EXPECT_EQ(session.nowMs(), 1500);

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "sysinfo/os_detection.h"
+#include <brivel/sysinfo/os_detection.h>
 #include "sysinfo/os_detection_detail.h"
 
 namespace brivel {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "frame/scripted_device.h"
+#include "frame/platform/scripted/scripted_device.h"
 
 namespace brivel::testing {
 

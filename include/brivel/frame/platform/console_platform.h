@@ -1,0 +1,48 @@
+// The console platform: everything the library needs of the text console, the keyboard,
+// the mouse, the speaker, the clock and the process.
+//
+// Every operation delegates to the current console device (see console_device.h). The
+// device is chosen on first use: the terminal device when stdin and stdout are terminals,
+// the stream device otherwise. Tests install the scripted device instead.
+//
+// Columns and rows are 1-based. Screen characters are code page 437 bytes.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+
+namespace brivel {
+
+// The standard output stream of the library: std::cout, routed through the current device
+// so that the cursor model follows every byte written. Calling it makes sure the routing
+// is in place; writing to std::cout directly works too once any platform call was made.
+std::ostream& consoleOut();
+
+// Moves the cursor to a column and row (1-based).
+void consoleMoveCursor(std::int16_t column, std::int16_t row);
+// The cursor column, 1-based.
+std::int16_t consoleColumn();
+// The cursor row, 1-based.
+std::int16_t consoleRow();
+// Clears from the cursor to the end of its row.
+void consoleClearLineEnd();
+// Clears the text screen.
+void consoleClearScreen();
+
+// Nonzero when a key byte is waiting; never waits, consumes nothing.
+std::int16_t consoleKeyWaiting();
+// The next key byte (0..255), waiting if none. An extended key is 0, then its scan code.
+std::int16_t consoleGetKey();
+
+// Starts a continuous square wave of the given frequency.
+void speakerOn(std::int16_t hertz);
+// Stops the square wave.
+void speakerOff();
+// Waits the given milliseconds on the platform clock.
+void sleepMs(std::int32_t milliseconds);
+
+// Flushes the streams, restores the terminal and ends the process with the low 8 bits of
+// the code as exit status.
+[[noreturn]] void exitProcess(std::int16_t code);
+
+}  // namespace brivel
