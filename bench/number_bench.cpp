@@ -2,7 +2,9 @@
 // same run: validateReal and stringToDouble against strtod, validateInteger against
 // strtol, doubleToString against snprintf("%.16g") and std::to_chars with 16 digits, and
 // stringToDouble's reading with the software extended format (ExtendedFloat, what CPUs
-// without the x87 run) against the same reading on the x87.
+// without the x87 run) against the same reading on the x87; formatLongDouble, the exact
+// digits the calculator prints its energies with, against its former big-integer form (the
+// tests' reference) and against snprintf("%.7Lg"), on the energies of typical masses.
 // The inputs are a mix of what a user types and what a program prints: short and long
 // numbers, signs, points and exponents. After the run a table gives each ratio
 // (ours / standard); 1.0 or less means no slower. On a busy machine take the medians of
@@ -17,10 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "app/quellor.h"
 #include "bench_support.h"
 #include <brivel/input/number_validation.h>
+#include <brivel/text/long_double_output.h>
 #include <brivel/text/number_format.h>
 #include <brivel/text/number_parse.h>
+#include "tests/text/long_double_output_reference.h"
 #include "text/number_parse_detail.h"
 
 namespace {
@@ -46,6 +51,19 @@ const std::vector<double> kDoubles = {
     1.5,      -0.5,     9.81,           1e15,          1e16,          123.456,
     0.999,    42,       1.602176634e-19, 7.5e-3,       -1234.5678,    0.25,
 };
+
+// Masses as people type them, from a gram of dust to a star; their energies are what
+// formatLongDouble writes in the calculator.
+const std::vector<float> kMasses = {
+    1,      2.5f,   0.001f, 70,     1e-6f,  1000,    12.345f, 0.5f,   1e-12f, 3,       1e20f,  0.25f,
+    80.5f,  1e-3f,  6,      100,    0.0025f, 42,     1e10f,   7.77f,  1e-20f, 5e-9f,   250,    1e30f,
+};
+
+std::vector<long double> energies() {
+  std::vector<long double> all;
+  for (float mass : kMasses) all.push_back(brivel::restEnergy(mass));
+  return all;
+}
 
 std::vector<String> asStrings(const std::vector<std::string>& texts) {
   std::vector<String> all;
@@ -137,6 +155,37 @@ void toCharsMix(benchmark::State& state) {
   }
 }
 
+void formatLongDoubleMix(benchmark::State& state) {
+  const std::vector<long double> values = energies();
+  for (auto _ : state) {
+    for (long double x : values) {
+      std::string text = brivel::formatLongDouble(x);
+      benchmark::DoNotOptimize(text.data());
+    }
+  }
+}
+
+void bigIntegerFormMix(benchmark::State& state) {
+  const std::vector<long double> values = energies();
+  for (auto _ : state) {
+    for (long double x : values) {
+      std::string text = brivel::reference::formatLongDouble(x, 6);
+      benchmark::DoNotOptimize(text.data());
+    }
+  }
+}
+
+void snprintfLongDoubleMix(benchmark::State& state) {
+  const std::vector<long double> values = energies();
+  for (auto _ : state) {
+    for (long double x : values) {
+      char text[48];
+      std::snprintf(text, sizeof text, "%.7Lg", x);
+      benchmark::DoNotOptimize(text);
+    }
+  }
+}
+
 // Each of ours beside the standard alternative it is measured against.
 struct Pairing {
   const char* ours;
@@ -150,6 +199,8 @@ const Pairing kPairings[] = {
     {"validateInteger", "strtol"},
     {"doubleToString", "snprintf %.16g"},
     {"doubleToString", "to_chars 16 digits"},
+    {"formatLongDouble", "big-integer form"},
+    {"formatLongDouble", "snprintf %.7Lg"},
 };
 
 // The table of ratios from the same run.
@@ -162,8 +213,8 @@ void printRatios(const brivel::bench::KeepingReporter& reporter) {
     std::printf("%-18s %-20s %12.1f %12.1f %8.2f\n", p.ours, p.standard, ours->cpuTime, standard->cpuTime,
                 ours->cpuTime / standard->cpuTime);
   }
-  std::printf("(times are per mix: %zu real texts, %zu integer texts, %zu doubles)\n", kRealTexts.size(),
-              kIntegerTexts.size(), kDoubles.size());
+  std::printf("(times are per mix: %zu real texts, %zu integer texts, %zu doubles, %zu energies)\n",
+              kRealTexts.size(), kIntegerTexts.size(), kDoubles.size(), kMasses.size());
 }
 
 }  // namespace
@@ -178,5 +229,8 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("doubleToString", doubleToStringMix);
   benchmark::RegisterBenchmark("snprintf %.16g", snprintfMix);
   benchmark::RegisterBenchmark("to_chars 16 digits", toCharsMix);
+  benchmark::RegisterBenchmark("formatLongDouble", formatLongDoubleMix);
+  benchmark::RegisterBenchmark("big-integer form", bigIntegerFormMix);
+  benchmark::RegisterBenchmark("snprintf %.7Lg", snprintfLongDoubleMix);
   return brivel::bench::runAndPrintTable(argc, argv, printRatios);
 }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <locale>
 #include <ostream>
 #include <vector>
@@ -136,6 +139,138 @@ BinaryValue binaryValueOf(long double magnitude) {
   return {high, low, exponent - 128};
 }
 
+#if defined(__SIZEOF_INT128__)
+#define BRIVEL_EXACT_128 1
+
+// The short path: most values (every energy of a float mass among them) are P x 10^scale
+// exactly with P below 2^128, and then 128-bit integer arithmetic gives their digits.
+// A value that is an integer is P itself (scale 0); a value m x 2^-j with m odd is
+// m x 5^j x 10^-j.
+using Uint128 = unsigned __int128;
+
+constexpr int MAX_POWER_OF_TEN = 38;  // 10^38 < 2^128 < 10^39
+constexpr int MAX_POWER_OF_FIVE = 55;  // 5^55 < 2^128 < 5^56
+constexpr Uint128 ALL_ONES = ~Uint128{0};
+
+template <int COUNT>
+struct Powers {
+  Uint128 value[COUNT + 1];
+  Uint128 limit[COUNT + 1];  // the largest factor whose product with value does not overflow
+  constexpr explicit Powers(unsigned base) : value(), limit() {
+    Uint128 power = 1;
+    for (int i = 0; i <= COUNT; ++i, power *= base) {
+      value[i] = power;
+      limit[i] = ALL_ONES / power;
+    }
+  }
+};
+
+constexpr Powers<MAX_POWER_OF_TEN> TENS(10);
+constexpr Powers<MAX_POWER_OF_FIVE> FIVES(5);
+
+struct ExactDecimal {
+  Uint128 digits;  // not 0
+  int scale;
+};
+
+int trailingZeroBits(Uint128 n) {
+  const auto low = static_cast<std::uint64_t>(n);
+  return low != 0 ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<std::uint64_t>(n >> 64));
+}
+
+int bitLength(Uint128 n) {
+  const auto high = static_cast<std::uint64_t>(n >> 64);
+  if (high != 0) return 128 - __builtin_clzll(high);
+  return 64 - __builtin_clzll(static_cast<std::uint64_t>(n));
+}
+
+int decimalDigitCount(Uint128 n) {
+  int count = 1;
+  while (count <= MAX_POWER_OF_TEN && n >= TENS.value[count]) ++count;
+  return count;
+}
+
+// The mantissa and the binary exponent of a positive finite value, read from its bits
+// where the format is the x87's (faster than frexp and ldexp), else as binaryValueOf has them.
+void mantissaAndExponent(long double magnitude, Uint128& mantissa, int& exponent) {
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && (defined(__x86_64__) || defined(__i386__))
+  std::uint64_t significand = 0;
+  std::uint16_t signExponent = 0;
+  std::memcpy(&significand, &magnitude, sizeof significand);
+  std::memcpy(&signExponent, reinterpret_cast<const char*>(&magnitude) + sizeof significand, sizeof signExponent);
+  const int biased = signExponent & 0x7fff;
+  // An unnormal (the integer bit clear above the subnormal exponent) is not a number
+  // arithmetic yields; it is left to the big integers, which read it through frexp.
+  if (biased != 0 && (significand >> 63) == 0) significand = 0;
+  mantissa = significand;
+  exponent = (biased == 0 ? 1 : biased) - 16383 - 63;  // subnormals have the exponent of 1
+#else
+  const BinaryValue value = binaryValueOf(magnitude);
+  mantissa = (Uint128{value.high} << 64) | value.low;
+  exponent = value.exponent;
+#endif
+}
+
+// True, with the value as P x 10^scale, when P fits in 128 bits.
+bool exactDecimalOf(long double magnitude, ExactDecimal& decimal) {
+  Uint128 mantissa = 0;
+  int exponent = 0;
+  mantissaAndExponent(magnitude, mantissa, exponent);
+  if (mantissa == 0) return false;
+  const int zeros = trailingZeroBits(mantissa);
+  mantissa >>= zeros;
+  exponent += zeros;
+  if (exponent >= 0) {
+    if (bitLength(mantissa) + exponent > 128) return false;
+    decimal = {mantissa << exponent, 0};
+    return true;
+  }
+  const int halvings = -exponent;
+  if (halvings > MAX_POWER_OF_FIVE || mantissa > FIVES.limit[halvings]) return false;
+  decimal = {mantissa * FIVES.value[halvings], exponent};
+  return true;
+}
+
+// The decimal digits of n, most significant first.
+std::string decimalOf(Uint128 n) {
+  constexpr std::uint64_t CHUNK = 10000000000000000000u;  // 10^19
+  char buffer[40];
+  char* const end = buffer + sizeof buffer;
+  char* first = end;
+  while (n > ~std::uint64_t{0}) {
+    auto chunk = static_cast<std::uint64_t>(n % CHUNK);
+    n /= CHUNK;
+    for (int i = 0; i < 19; ++i, chunk /= 10) *--first = static_cast<char>('0' + chunk % 10);
+  }
+  auto rest = static_cast<std::uint64_t>(n);
+  do {
+    *--first = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  return std::string(first, end);
+}
+
+// floor(x / 10^unit + 1/2) for x = P x 10^scale. Beyond 10^38 the quotient is below 1/2.
+std::string roundedDigits(const ExactDecimal& decimal, int unit) {
+  const int shift = unit - decimal.scale;
+  if (shift <= 0) return decimalOf(decimal.digits) + std::string(static_cast<std::size_t>(-shift), '0');
+  if (shift > MAX_POWER_OF_TEN) return "0";
+  if (decimal.digits <= ~std::uint64_t{0} && shift <= 19) {  // the common case, in 64 bits
+    const auto digits = static_cast<std::uint64_t>(decimal.digits);
+    const auto divisor = static_cast<std::uint64_t>(TENS.value[shift]);
+    const std::uint64_t quotient = digits / divisor;
+    const std::uint64_t remainder = digits - quotient * divisor;
+    return decimalOf(remainder >= divisor - remainder ? quotient + 1 : quotient);
+  }
+  const Uint128 divisor = TENS.value[shift];
+  const Uint128 quotient = decimal.digits / divisor;
+  const Uint128 remainder = decimal.digits - quotient * divisor;
+  return decimalOf(remainder >= divisor - remainder ? quotient + 1 : quotient);
+}
+
+int decimalExponent(const ExactDecimal& decimal) { return decimalDigitCount(decimal.digits) - 1 + decimal.scale; }
+#endif
+
 // floor(x * 2^doublings / 10^unit), where that is
 // mantissa * 2^(exponent + doublings - unit) * 5^(-unit).
 BigInteger scaledDown(BinaryValue value, int doublings, int unit) {
@@ -174,40 +309,80 @@ int decimalExponent(BinaryValue value, long double magnitude) {
   }
 }
 
+// A positive finite value with the two means to its exact digits: the 128-bit short path
+// when the value fits it, the big integers otherwise. Both give the same digits.
+class ExactValue {
+ public:
+  explicit ExactValue(long double magnitude) : magnitude_(magnitude) {
+#ifdef BRIVEL_EXACT_128
+    short_ = exactDecimalOf(magnitude, decimal_);
+    if (short_) return;
+#endif
+    binary_ = binaryValueOf(magnitude);
+  }
+
+  // The value rounded half up to a multiple of 10^unit, as that multiple.
+  std::string rounded(int unit) const {
+#ifdef BRIVEL_EXACT_128
+    if (short_) return roundedDigits(decimal_, unit);
+#endif
+    return roundedDigits(binary_, unit);
+  }
+
+  // The power of ten of the first significant digit.
+  int exponent() const {
+#ifdef BRIVEL_EXACT_128
+    if (short_) return decimalExponent(decimal_);
+#endif
+    return decimalExponent(binary_, magnitude_);
+  }
+
+ private:
+  long double magnitude_;
+  BinaryValue binary_{};
+#ifdef BRIVEL_EXACT_128
+  bool short_ = false;
+  ExactDecimal decimal_{};
+#endif
+};
+
 void removeTrailingZeros(std::string& text) {
   if (text.find('.') == std::string::npos) return;
   while (text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();
 }
 
-std::string fixedForm(BinaryValue value, int precision) {
-  std::string digits = roundedDigits(value, -precision);
+std::string fixedForm(const ExactValue& value, int precision) {
+  std::string text = value.rounded(-precision);
   auto places = static_cast<std::size_t>(precision);
-  if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
-  std::string text = digits.substr(0, digits.size() - places) + "." + digits.substr(digits.size() - places);
+  if (text.size() <= places) text.insert(0, places + 1 - text.size(), '0');
+  text.insert(text.size() - places, 1, '.');
   removeTrailingZeros(text);
   return text;
 }
 
-std::string scientificForm(BinaryValue value, int exponent, int precision) {
-  std::string digits = roundedDigits(value, exponent - precision);
-  if (digits.size() > static_cast<std::size_t>(precision) + 1) {  // the mantissa reached 10
-    digits.pop_back();
+std::string scientificForm(const ExactValue& value, int exponent, int precision) {
+  std::string text = value.rounded(exponent - precision);
+  if (text.size() > static_cast<std::size_t>(precision) + 1) {  // the mantissa reached 10
+    text.pop_back();
     ++exponent;
   }
-  std::string text = digits.substr(0, 1) + "." + digits.substr(1);
+  text.insert(1, 1, '.');
   removeTrailingZeros(text);
-  std::string power = std::to_string(exponent < 0 ? -exponent : exponent);
-  if (power.size() < 2) power.insert(0, 1, '0');
-  return text + (exponent < 0 ? "e-" : "e+") + power;
+  text += exponent < 0 ? "e-" : "e+";
+  const int power = exponent < 0 ? -exponent : exponent;
+  if (power < 10) text += '0';
+  char digits[8];
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, power).ptr);
+  return text;
 }
 
 // The form of a magnitude; NaN never comes here, formatLongDouble answers it first.
 std::string magnitudeForm(long double magnitude, int precision) {
   if (std::isinf(magnitude)) return "inf";
   if (magnitude == 0) return "0";
-  BinaryValue value = binaryValueOf(magnitude);
-  int exponent = decimalExponent(value, magnitude);
+  const ExactValue value(magnitude);
+  const int exponent = value.exponent();
   if (exponent >= -4 && exponent <= precision) return fixedForm(value, precision);
   return scientificForm(value, exponent, precision);
 }

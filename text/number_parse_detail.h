@@ -7,7 +7,7 @@
 namespace brivel {
 
 // stringToDouble(s), every extended-precision step done by ExtendedFloat. It takes its
-// String the way stringToDouble does (by value), so that the two compare like for like.
-double stringToDoubleInSoftware(String s);
+// String the way stringToDouble does, so that the two compare like for like.
+double stringToDoubleInSoftware(const String& s);
 
 }  // namespace brivel

@@ -90,23 +90,28 @@ void setUpAlternateStack() {
   sigaltstack(&stack, nullptr);
 }
 
-bool hasDefaultAction(int signalNumber) {
-  struct sigaction current;
-  return sigaction(signalNumber, nullptr, &current) == 0 &&
-         !(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_DFL;
-}
+// Which earlier actions a handler takes the place of.
+enum class Replace {
+  Always,
+  UnlessIgnored,  // a signal the parent told us to ignore (nohup) stays ignored
+  OnlyDefault,    // a program that handles the signal itself keeps its handler
+};
 
-void install(int signalNumber, void (*handler)(int), bool unlessIgnored) {
+// One call puts the handler in and yields the action before it; an action that is not to
+// be replaced is put back with a second. installHandlersOnce blocks every signal
+// meanwhile, so that none reaches a handler that is there only for that moment.
+void install(int signalNumber, void (*handler)(int), Replace replace) {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   struct sigaction previous;
-  sigaction(signalNumber, nullptr, &previous);
-  // A signal the parent told us to ignore (nohup) stays ignored.
-  if (unlessIgnored && previous.sa_handler == SIG_IGN) return;
-  sigaction(signalNumber, &action, nullptr);
+  if (sigaction(signalNumber, &action, &previous) != 0) return;
+  const bool isDefault = !(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_DFL;
+  const bool keep = (replace == Replace::UnlessIgnored && previous.sa_handler == SIG_IGN) ||
+                    (replace == Replace::OnlyDefault && !isDefault);
+  if (keep) sigaction(signalNumber, &previous, nullptr);
 }
 
 void onTermination(int signalNumber) {
@@ -137,7 +142,7 @@ void onStop(int) {
   sigaddset(&unblock, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
   raise(SIGTSTP);  // the process stops here until SIGCONT
-  install(SIGTSTP, onStop, false);
+  install(SIGTSTP, onStop, Replace::Always);
   enterRawModeAgain();
   errno = saved;
 }
@@ -172,14 +177,17 @@ void installHandlersOnce() {
   installed = true;
   if (pipe2(resizePipe, O_NONBLOCK | O_CLOEXEC) != 0) resizePipe[0] = resizePipe[1] = -1;
   setUpAlternateStack();
-  for (int signalNumber : kTerminationSignals) install(signalNumber, onTermination, true);
-  for (int signalNumber : kOtherEndingSignals)
-    if (hasDefaultAction(signalNumber)) install(signalNumber, onTermination, true);
+  sigset_t everySignal;
+  sigset_t previousMask;
+  sigfillset(&everySignal);
+  sigprocmask(SIG_SETMASK, &everySignal, &previousMask);
+  for (int signalNumber : kTerminationSignals) install(signalNumber, onTermination, Replace::UnlessIgnored);
+  for (int signalNumber : kOtherEndingSignals) install(signalNumber, onTermination, Replace::OnlyDefault);
   for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber)
-    if (hasDefaultAction(signalNumber)) install(signalNumber, onTermination, true);
-  install(SIGTSTP, onStop, true);
-  install(SIGCONT, onContinue, false);
-  install(SIGWINCH, onResize, false);
+    install(signalNumber, onTermination, Replace::OnlyDefault);
+  install(SIGTSTP, onStop, Replace::UnlessIgnored);
+  install(SIGCONT, onContinue, Replace::Always);
+  install(SIGWINCH, onResize, Replace::Always);
   for (std::size_t i = 0; i < sizeof kCrashSignals / sizeof kCrashSignals[0]; ++i) {
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
@@ -188,6 +196,7 @@ void installHandlersOnce() {
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigaction(kCrashSignals[i], &action, &previousCrashActions[i]);
   }
+  sigprocmask(SIG_SETMASK, &previousMask, nullptr);
   std::atexit(restoreAtExit);
 }
 

@@ -36,25 +36,25 @@
 namespace brivel {
 
 // The integer at the start of s, as atol reads it, in its low 16 bits.
-std::int16_t stringToInt(String s);
+std::int16_t stringToInt(const String& s);
 // The integer at the start of s, as atol reads it.
-std::int32_t stringToLong(String s);
+std::int32_t stringToLong(const String& s);
 // The real number s holds, read as far as it goes, rounded to float.
-float stringToFloat(String s);
+float stringToFloat(const String& s);
 // The real number s holds, read as far as it goes.
-double stringToDouble(String s);
+double stringToDouble(const String& s);
 
 // Second name of stringToInt, the same behaviour; prefer stringToInt, which says what it reads.
-std::int16_t toInt(String s);
+std::int16_t toInt(const String& s);
 // Second name of stringToLong, the same behaviour; prefer stringToLong, which says what it reads.
-std::int32_t toLong(String s);
+std::int32_t toLong(const String& s);
 // Second name of stringToFloat, the same behaviour; prefer stringToFloat, which says what it reads.
-float toFloat(String s);
+float toFloat(const String& s);
 // Second name of stringToDouble, the same behaviour; prefer stringToDouble, which says what it reads.
-double toDouble(String s);
+double toDouble(const String& s);
 
 // The digit at pos: 0..9 for '0'..'9'; -1 outside the text or above '9'; the character
 // code minus 48 below '0' (a space gives -16, bytes 128..255 give -176..-49).
-std::int16_t digitAt(String s, std::int16_t pos);
+std::int16_t digitAt(const String& s, std::int16_t pos);
 
 }  // namespace brivel
