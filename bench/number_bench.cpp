@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/quellor.h"
+#include "quellor.h"
 #include "bench_support.h"
 #include <brivel/input/number_validation.h>
 #include <brivel/text/long_double_output.h>

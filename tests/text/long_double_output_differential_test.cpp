@@ -17,7 +17,7 @@
 
 #include <brivel/text/long_double_output.h>
 
-#include "app/quellor.h"
+#include "quellor.h"
 #include "tests/text/long_double_output_reference.h"
 
 namespace brivel {
