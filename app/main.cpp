@@ -1,4 +1,4 @@
 // quellor takes no command-line arguments; any that are given are ignored.
-#include "app/quellor.h"
+#include "quellor.h"
 
 int main() { brivel::runQuellor(); }

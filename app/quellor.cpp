@@ -1,12 +1,12 @@
-#include "app/quellor.h"
+#include "quellor.h"
 
 #include <cmath>
 #include <ostream>
 
-#include "frame/console_platform.h"
-#include "frame/program_frame.h"
-#include "input/prompted_input.h"
-#include "text/reading_arithmetic.h"
+#include <brivel/frame/platform/console_platform.h>
+#include <brivel/frame/program_frame.h>
+#include <brivel/input/prompted_input.h>
+#include <brivel/numeric/extended_float.h>
 
 namespace brivel {
 namespace {
@@ -41,7 +41,7 @@ void showCredits() {
 float restEnergy(float mass) {
   Extended energy = Extended(mass) * Extended(SPEED_OF_LIGHT);
   energy *= Extended(SPEED_OF_LIGHT);
-  return reading::roundToFloat(energy);
+  return roundToFloat(energy);
 }
 
 void runQuellor() {

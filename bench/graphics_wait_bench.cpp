@@ -6,8 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,10 +16,14 @@
 #include <thread>
 
 #include "process_runner.h"
+#include "testing/child_process.h"
 
 namespace {
 
 using namespace brivel::bench;
+using brivel::testing::ChildOptions;
+using brivel::testing::ChildProcess;
+using brivel::testing::ChildStream;
 
 constexpr std::chrono::milliseconds kWatched{2000};
 constexpr std::chrono::milliseconds kSettle{1500};
@@ -34,35 +36,25 @@ double cpuSeconds(pid_t pid) {
   return static_cast<double>(onCpuNs) / 1e9;
 }
 
-// An X server on a display it picks itself; its number, or an empty string.
-pid_t startXvfb(std::string& display) {
+// An X server on a display it picks itself (its number in display), killed with this
+// process; not started() when that failed.
+ChildProcess startXvfb(std::string& display) {
   int ends[2];
-  if (pipe(ends) != 0) return -1;
-  pid_t server = fork();
-  if (server == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    std::string fd = std::to_string(ends[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  if (pipe(ends) != 0) return {};
+  ChildOptions options;
+  options.input = options.output = options.errors = ChildStream::null();
+  options.inherited = {ends[1]};
+  options.dieWithParent = true;
+  ChildProcess server({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "800x600x24",
+                       "-nolisten", "tcp"},
+                      options);
   close(ends[1]);
   char number[16] = {};
-  ssize_t got = read(ends[0], number, sizeof number - 1);
+  ssize_t got = server.started() ? read(ends[0], number, sizeof number - 1) : -1;
   close(ends[0]);
-  if (got <= 0) return -1;
+  if (got <= 0) return {};
   display = std::string(":") + std::to_string(std::atoi(number));
   return server;
-}
-
-void stop(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
 }
 
 // CPU seconds a started program uses over the watched time, after it settled; startup
@@ -79,24 +71,18 @@ void BM_GraphicsKeyWaitCpu(benchmark::State& state) {
   const std::string demo = besideExecutable("../examples/graphics_demo");
   if (!isExecutable(demo)) return state.SkipWithError("examples/graphics_demo is not built");
   std::string display;
-  pid_t server = startXvfb(display);
-  if (server <= 0) return state.SkipWithError("Xvfb is not available");
+  ChildProcess server = startXvfb(display);
+  if (!server.started()) return state.SkipWithError("Xvfb is not available");
   setenv("DISPLAY", display.c_str(), 1);
   double waitingTotal = 0, sleepingTotal = 0, startupTotal = 0;
   for (auto _ : state) {
-    Child waiting = spawnOnPipes(demo);
-    Child sleeping = spawnOnPipes("sleep", -1, {"10"});
-    waitingTotal += cpuWhileWaiting(waiting.pid, startupTotal);
-    sleepingTotal += cpuSeconds(sleeping.pid);  // its whole life, settling included
+    // Both are killed as they go, at the end of the iteration.
+    ChildProcess waiting({demo});
+    ChildProcess sleeping({"sleep", "10"});
+    waitingTotal += cpuWhileWaiting(waiting.pid(), startupTotal);
+    sleepingTotal += cpuSeconds(sleeping.pid());  // its whole life, settling included
     state.SetIterationTime(std::chrono::duration<double>(kWatched).count());
-    stop(waiting.pid);
-    stop(sleeping.pid);
-    close(waiting.input);
-    close(waiting.output);
-    close(sleeping.input);
-    close(sleeping.output);
   }
-  stop(server);
   double runs = static_cast<double>(state.iterations());
   double wall = std::chrono::duration<double>(kWatched).count();
   state.counters["cpu_ms"] = waitingTotal / runs * 1e3;

@@ -11,7 +11,7 @@
 #include <deque>
 #include <string>
 
-#include "frame/key_decoder.h"
+#include "frame/platform/terminal/key_decoder.h"
 
 namespace {
 

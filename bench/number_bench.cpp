@@ -2,7 +2,9 @@
 // same run: validateReal and stringToDouble against strtod, validateInteger against
 // strtol, doubleToString against snprintf("%.16g") and std::to_chars with 16 digits, and
 // stringToDouble's reading with the software extended format (ExtendedFloat, what CPUs
-// without the x87 run) against the same reading on the x87.
+// without the x87 run) against the same reading on the x87; formatLongDouble, the exact
+// digits the calculator prints its energies with, against its former big-integer form (the
+// tests' reference) and against snprintf("%.7Lg"), on the energies of typical masses.
 // The inputs are a mix of what a user types and what a program prints: short and long
 // numbers, signs, points and exponents. After the run a table gives each ratio
 // (ours / standard); 1.0 or less means no slower. On a busy machine take the medians of
@@ -17,10 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "quellor.h"
 #include "bench_support.h"
-#include "input/number_validation.h"
-#include "text/number_format.h"
-#include "text/number_parse.h"
+#include <brivel/input/number_validation.h>
+#include <brivel/text/long_double_output.h>
+#include <brivel/text/number_format.h>
+#include <brivel/text/number_parse.h>
+#include "tests/text/long_double_output_reference.h"
 #include "text/number_parse_detail.h"
 
 namespace {
@@ -47,6 +52,19 @@ const std::vector<double> kDoubles = {
     0.999,    42,       1.602176634e-19, 7.5e-3,       -1234.5678,    0.25,
 };
 
+// Masses as people type them, from a gram of dust to a star; their energies are what
+// formatLongDouble writes in the calculator.
+const std::vector<float> kMasses = {
+    1,      2.5f,   0.001f, 70,     1e-6f,  1000,    12.345f, 0.5f,   1e-12f, 3,       1e20f,  0.25f,
+    80.5f,  1e-3f,  6,      100,    0.0025f, 42,     1e10f,   7.77f,  1e-20f, 5e-9f,   250,    1e30f,
+};
+
+std::vector<long double> energies() {
+  std::vector<long double> all;
+  for (float mass : kMasses) all.push_back(brivel::restEnergy(mass));
+  return all;
+}
+
 std::vector<String> asStrings(const std::vector<std::string>& texts) {
   std::vector<String> all;
   all.reserve(texts.size());
@@ -54,58 +72,57 @@ std::vector<String> asStrings(const std::vector<std::string>& texts) {
   return all;
 }
 
-void validateRealMix(benchmark::State& state) {
-  const std::vector<String> texts = asStrings(kRealTexts);
+// Each iteration hands every text of the mix to use; the texts are made once, outside the
+// timed loop.
+template <typename Use>
+void forEachText(benchmark::State& state, const std::vector<std::string>& mix, Use use) {
+  const std::vector<String> texts = asStrings(mix);
   for (auto _ : state) {
-    for (const String& t : texts) {
-      double value;
-      std::int16_t code;
-      brivel::validateReal(t, value, code);
-      benchmark::DoNotOptimize(value);
-      benchmark::DoNotOptimize(code);
-    }
+    for (const String& t : texts) use(t);
   }
+}
+
+// A validation's value and code, kept from being optimised away.
+template <typename Value, typename Validate>
+void validateEach(benchmark::State& state, const std::vector<std::string>& mix, Validate validate) {
+  forEachText(state, mix, [&](const String& t) {
+    Value value;
+    std::int16_t code;
+    validate(t, value, code);
+    benchmark::DoNotOptimize(value);
+    benchmark::DoNotOptimize(code);
+  });
+}
+
+void validateRealMix(benchmark::State& state) {
+  validateEach<double>(state, kRealTexts, [](const String& t, double& value, std::int16_t& code) {
+    brivel::validateReal(t, value, code);
+  });
 }
 
 void stringToDoubleMix(benchmark::State& state) {
-  const std::vector<String> texts = asStrings(kRealTexts);
-  for (auto _ : state) {
-    for (const String& t : texts) benchmark::DoNotOptimize(brivel::stringToDouble(t));
-  }
+  forEachText(state, kRealTexts, [](const String& t) { benchmark::DoNotOptimize(brivel::stringToDouble(t)); });
 }
 
 void softwareStringToDoubleMix(benchmark::State& state) {
-  const std::vector<String> texts = asStrings(kRealTexts);
-  for (auto _ : state) {
-    for (const String& t : texts) benchmark::DoNotOptimize(brivel::stringToDoubleInSoftware(t));
-  }
+  forEachText(state, kRealTexts,
+              [](const String& t) { benchmark::DoNotOptimize(brivel::stringToDoubleInSoftware(t)); });
 }
 
 void strtodMix(benchmark::State& state) {
-  const std::vector<String> texts = asStrings(kRealTexts);
-  for (auto _ : state) {
-    for (const String& t : texts) benchmark::DoNotOptimize(std::strtod(t.chars(), nullptr));
-  }
+  forEachText(state, kRealTexts,
+              [](const String& t) { benchmark::DoNotOptimize(std::strtod(t.chars(), nullptr)); });
 }
 
 void validateIntegerMix(benchmark::State& state) {
-  const std::vector<String> texts = asStrings(kIntegerTexts);
-  for (auto _ : state) {
-    for (const String& t : texts) {
-      std::int32_t value;
-      std::int16_t code;
-      brivel::validateInteger(t, value, code);
-      benchmark::DoNotOptimize(value);
-      benchmark::DoNotOptimize(code);
-    }
-  }
+  validateEach<std::int32_t>(state, kIntegerTexts, [](const String& t, std::int32_t& value, std::int16_t& code) {
+    brivel::validateInteger(t, value, code);
+  });
 }
 
 void strtolMix(benchmark::State& state) {
-  const std::vector<String> texts = asStrings(kIntegerTexts);
-  for (auto _ : state) {
-    for (const String& t : texts) benchmark::DoNotOptimize(std::strtol(t.chars(), nullptr, 10));
-  }
+  forEachText(state, kIntegerTexts,
+              [](const String& t) { benchmark::DoNotOptimize(std::strtol(t.chars(), nullptr, 10)); });
 }
 
 void doubleToStringMix(benchmark::State& state) {
@@ -138,6 +155,37 @@ void toCharsMix(benchmark::State& state) {
   }
 }
 
+void formatLongDoubleMix(benchmark::State& state) {
+  const std::vector<long double> values = energies();
+  for (auto _ : state) {
+    for (long double x : values) {
+      std::string text = brivel::formatLongDouble(x);
+      benchmark::DoNotOptimize(text.data());
+    }
+  }
+}
+
+void bigIntegerFormMix(benchmark::State& state) {
+  const std::vector<long double> values = energies();
+  for (auto _ : state) {
+    for (long double x : values) {
+      std::string text = brivel::reference::formatLongDouble(x, 6);
+      benchmark::DoNotOptimize(text.data());
+    }
+  }
+}
+
+void snprintfLongDoubleMix(benchmark::State& state) {
+  const std::vector<long double> values = energies();
+  for (auto _ : state) {
+    for (long double x : values) {
+      char text[48];
+      std::snprintf(text, sizeof text, "%.7Lg", x);
+      benchmark::DoNotOptimize(text);
+    }
+  }
+}
+
 // Each of ours beside the standard alternative it is measured against.
 struct Pairing {
   const char* ours;
@@ -151,6 +199,8 @@ const Pairing kPairings[] = {
     {"validateInteger", "strtol"},
     {"doubleToString", "snprintf %.16g"},
     {"doubleToString", "to_chars 16 digits"},
+    {"formatLongDouble", "big-integer form"},
+    {"formatLongDouble", "snprintf %.7Lg"},
 };
 
 // The table of ratios from the same run.
@@ -163,8 +213,8 @@ void printRatios(const brivel::bench::KeepingReporter& reporter) {
     std::printf("%-18s %-20s %12.1f %12.1f %8.2f\n", p.ours, p.standard, ours->cpuTime, standard->cpuTime,
                 ours->cpuTime / standard->cpuTime);
   }
-  std::printf("(times are per mix: %zu real texts, %zu integer texts, %zu doubles)\n", kRealTexts.size(),
-              kIntegerTexts.size(), kDoubles.size());
+  std::printf("(times are per mix: %zu real texts, %zu integer texts, %zu doubles, %zu energies)\n",
+              kRealTexts.size(), kIntegerTexts.size(), kDoubles.size(), kMasses.size());
 }
 
 }  // namespace
@@ -179,5 +229,8 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("doubleToString", doubleToStringMix);
   benchmark::RegisterBenchmark("snprintf %.16g", snprintfMix);
   benchmark::RegisterBenchmark("to_chars 16 digits", toCharsMix);
+  benchmark::RegisterBenchmark("formatLongDouble", formatLongDoubleMix);
+  benchmark::RegisterBenchmark("big-integer form", bigIntegerFormMix);
+  benchmark::RegisterBenchmark("snprintf %.7Lg", snprintfLongDoubleMix);
   return brivel::bench::runAndPrintTable(argc, argv, printRatios);
 }

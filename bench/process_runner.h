@@ -1,22 +1,14 @@
-// Running whole programs from a benchmark: on pipes or on a pseudo-terminal, reading their
-// output until a marker shows, and building a small reference program with the system's
-// C++ compiler.
+// Finding and building the programs a benchmark runs: this executable's place, the quellor
+// to measure, scratch folders, and a small reference program built with the system's C++
+// compiler. The programs themselves run through the test support's child-process runner
+// (tests/testing/child_process.h).
 #pragma once
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <string>
-#include <vector>
 
 namespace brivel::bench {
 
@@ -65,110 +57,6 @@ inline std::string compileProgram(const std::string& folder, const std::string& 
   std::ofstream(sourcePath) << source;
   std::string command = "c++ -O2 -o '" + programPath + "' '" + sourcePath + "' 2>/dev/null";
   return std::system(command.c_str()) == 0 ? programPath : "";
-}
-
-struct Child {
-  pid_t pid = -1;
-  int input = -1;   // the program's standard input, or the terminal's master side
-  int output = -1;  // the program's output, or the terminal's master side again
-  bool terminal = false;
-};
-
-// Starts the program (with these arguments) with its standard input from inputFd (or a
-// pipe kept in Child::input when inputFd is -1), standard output on a pipe, standard
-// error to /dev/null.
-inline Child spawnOnPipes(const std::string& path, int inputFd = -1,
-                          std::vector<std::string> arguments = {}) {
-  arguments.insert(arguments.begin(), path);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  int in[2] = {-1, -1}, out[2];
-  if ((inputFd < 0 && pipe(in) != 0) || pipe(out) != 0) return {};
-  Child child;
-  child.pid = fork();
-  if (child.pid == 0) {
-    dup2(inputFd >= 0 ? inputFd : in[0], 0);
-    dup2(out[1], 1);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 2);
-    closefrom(3);
-    execvp(path.c_str(), argv.data());
-    _exit(127);
-  }
-  if (inputFd < 0) {
-    close(in[0]);
-    child.input = in[1];
-  }
-  close(out[1]);
-  child.output = out[0];
-  return child;
-}
-
-// Starts the program on a new 80 x 25 pseudo-terminal as its controlling terminal.
-inline Child spawnOnTerminal(const std::string& path) {
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return {};
-  winsize size{};
-  size.ws_col = 80;
-  size.ws_row = 25;
-  ioctl(master, TIOCSWINSZ, &size);
-  const std::string slaveName = ptsname(master);
-  Child child;
-  child.pid = fork();
-  if (child.pid == 0) {
-    setsid();
-    int slave = open(slaveName.c_str(), O_RDWR);
-    ioctl(slave, TIOCSCTTY, 0);
-    dup2(slave, 0);
-    dup2(slave, 1);
-    dup2(slave, 2);
-    closefrom(3);
-    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  child.input = child.output = master;
-  child.terminal = true;
-  return child;
-}
-
-// Reads output until it contains marker; on a terminal it answers cursor position
-// requests (ESC[6n) as a terminal emulator does. False at end of output or after timeout.
-inline bool readUntil(Child& child, const std::string& marker, std::string& seen,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  std::size_t answered = 0;
-  while (seen.find(marker) == std::string::npos) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd readable{child.output, POLLIN, 0};
-    if (poll(&readable, 1, static_cast<int>(left.count())) <= 0) return false;
-    char buffer[65536];
-    ssize_t got = read(child.output, buffer, sizeof buffer);
-    if (got <= 0) return false;
-    seen.append(buffer, static_cast<std::size_t>(got));
-    for (std::size_t at; child.terminal && (at = seen.find("\x1b[6n", answered)) != std::string::npos;) {
-      ssize_t sent = write(child.input, "\x1b[1;1R", 6);
-      (void)sent;
-      answered = at + 4;
-    }
-  }
-  return true;
-}
-
-// Ends the program: closes its input (for a terminal, the terminal itself, which hangs
-// it up), drains what is left of its output and reaps it. Its exit status, or -1.
-inline int finish(Child& child) {
-  if (!child.terminal && child.input >= 0) {
-    close(child.input);
-    std::string rest;
-    readUntil(child, "\x01never\x01", rest, std::chrono::seconds(30));
-  }
-  close(child.output);
-  int status = 0;
-  if (waitpid(child.pid, &status, 0) != child.pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace brivel::bench

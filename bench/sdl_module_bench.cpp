@@ -6,8 +6,6 @@
 // same run. A third benchmark times the first tone itself (module, SDL audio on its dummy
 // driver, device open), a fourth a first tone whose device does not open against it.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,11 +14,10 @@
 #include <string>
 
 #include "bench_support.h"
-#include "frame/sdl_module.h"
-#include "frame/sound.h"
+#include "frame/platform/sdl/sdl_module.h"
+#include "frame/platform/sound.h"
 #include "process_runner.h"
-
-extern char** environ;
+#include "testing/child_process.h"
 
 namespace {
 
@@ -36,14 +33,13 @@ constexpr const char* kFailedToneChild = "--child-failed-tone";
 // Seconds from spawning the child until it has exited; -1 when it failed.
 double runChild(const char* mode) {
   static const std::string self = executablePath();
-  char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(mode), nullptr};
+  brivel::testing::ChildOptions options;
+  options.input = options.output = options.errors = brivel::testing::ChildStream::keep();
   auto began = std::chrono::steady_clock::now();
-  pid_t child = -1;
-  if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
-  int status = 0;
-  waitpid(child, &status, 0);
+  brivel::testing::ChildProcess child({self, mode}, options);
+  bool succeeded = child.wait() == 0 && child.endingSignal() == 0;
   const double seconds = secondsSince(began);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+  return succeeded ? seconds : -1;
 }
 
 void BM_ProcessStartWithModuleLoaded(benchmark::State& state) {

@@ -8,10 +8,13 @@
 
 #include "bench_support.h"
 #include "process_runner.h"
+#include "testing/child_process.h"
 
 namespace {
 
 using namespace brivel::bench;
+using brivel::testing::ChildOptions;
+using brivel::testing::ChildProcess;
 
 const char* const ONE_LINE_SOURCE =
     "#include <iostream>\n"
@@ -38,20 +41,27 @@ const Programs& programs() {
 }
 
 // Seconds from the start of the program until the marker is on its output; -1 if never.
-double secondsUntil(Child (*start)(const std::string&), const std::string& path,
+double secondsUntil(ChildProcess (*start)(const std::string&), const std::string& path,
                     const std::string& marker) {
   const auto began = std::chrono::steady_clock::now();
-  Child child = start(path);
-  std::string seen;
-  bool shown = child.pid > 0 && readUntil(child, marker, seen);
+  ChildProcess child = start(path);
+  bool shown = child.started() && child.readUntilContains(marker, std::chrono::seconds(10));
   const double seconds = secondsSince(began);
-  if (child.pid > 0) finish(child);
+  child.finish();
   return shown ? seconds : -1;
 }
 
-Child startOnPipes(const std::string& path) { return spawnOnPipes(path); }
+// Standard output on a pipe, standard error to /dev/null.
+ChildProcess startOnPipes(const std::string& path) { return ChildProcess({path}); }
 
-void measure(benchmark::State& state, Child (*start)(const std::string&)) {
+// An 80 x 25 pseudo-terminal as its controlling terminal.
+ChildProcess startOnTerminal(const std::string& path) {
+  ChildOptions options;
+  options.onTerminal = true;
+  return ChildProcess({path}, options);
+}
+
+void measure(benchmark::State& state, ChildProcess (*start)(const std::string&)) {
   const Programs& p = programs();
   if (p.quellor.empty() || p.oneLine.empty()) {
     state.SkipWithError("quellor or the C++ compiler for the minimal program is missing");
@@ -68,7 +78,7 @@ void BM_StartupToFirstPromptOnPipes(benchmark::State& state) { measure(state, st
 
 // A pseudo-terminal whose emulator (this benchmark) answers the cursor position request
 // at once: the terminal device, raw mode and all.
-void BM_StartupToFirstPromptOnTerminal(benchmark::State& state) { measure(state, spawnOnTerminal); }
+void BM_StartupToFirstPromptOnTerminal(benchmark::State& state) { measure(state, startOnTerminal); }
 
 BENCHMARK(BM_StartupToFirstPromptOnPipes)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupToFirstPromptOnTerminal)->UseManualTime()->Unit(benchmark::kMillisecond);

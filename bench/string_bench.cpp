@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "text/string.h"
-#include "text/string_utils.h"
+#include <brivel/text/string.h>
+#include <brivel/text/string_utils.h>
 
 namespace {
 long allocationCount = 0;
@@ -51,6 +51,15 @@ void measure(benchmark::State& state, Body body) {
   state.counters["allocs/op"] =
       benchmark::Counter(static_cast<double>(allocationCount - before),
                          benchmark::Counter::kAvgIterations);
+}
+
+// The standard side of both ways to take 8 characters out of the sentence.
+void standardSubstringOf8(benchmark::State& st) {
+  const std::string s(kSentence);
+  measure(st, [&] {
+    std::string piece = s.substr(4, 8);
+    benchmark::DoNotOptimize(piece.data());
+  });
 }
 
 struct Task {
@@ -189,13 +198,7 @@ const Task kTasks[] = {
          benchmark::DoNotOptimize(piece.text);
        });
      },
-     [](benchmark::State& st) {
-       const std::string s(kSentence);
-       measure(st, [&] {
-         std::string piece = s.substr(4, 8);
-         benchmark::DoNotOptimize(piece.data());
-       });
-     }},
+     standardSubstringOf8},
     {"substring 8",
      [](benchmark::State& st) {
        const String s(kSentence.c_str());
@@ -204,13 +207,7 @@ const Task kTasks[] = {
          benchmark::DoNotOptimize(piece.text);
        });
      },
-     [](benchmark::State& st) {
-       const std::string s(kSentence);
-       measure(st, [&] {
-         std::string piece = s.substr(4, 8);
-         benchmark::DoNotOptimize(piece.data());
-       });
-     }},
+     standardSubstringOf8},
     {"substringFrom 40",
      [](benchmark::State& st) {
        const String s(kSentence.c_str());

@@ -7,19 +7,20 @@
 #include <benchmark/benchmark.h>
 #include <brivel/testing.h>
 
-#include <sys/wait.h>
-
 #include <chrono>
 #include <string>
 #include <vector>
 
-#include "app/quellor.h"
+#include "quellor.h"
 #include "bench_support.h"
 #include "process_runner.h"
+#include "testing/child_process.h"
 
 namespace {
 
 using namespace brivel::bench;
+using brivel::testing::ChildOptions;
+using brivel::testing::ChildProcess;
 using brivel::testing::Key;
 using brivel::testing::Session;
 
@@ -64,27 +65,22 @@ const std::vector<Step> DIALOGUE = {
 
 double secondsOnATerminal(const std::string& quellor) {
   const auto began = std::chrono::steady_clock::now();
-  Child child = spawnOnTerminal(quellor);
-  if (child.pid <= 0) return -1;
-  std::string seen;
+  ChildOptions options;
+  options.onTerminal = true;
+  ChildProcess child({quellor}, options);
+  if (!child.started()) return -1;
+  // Each marker is looked for after the one before, since some show twice.
+  std::size_t from = 0;
   for (const Step& step : DIALOGUE) {
-    if (!readUntil(child, step.marker, seen)) {
-      finish(child);
-      return -1;
-    }
-    seen.erase(0, seen.find(step.marker) + std::string(step.marker).size());
-    std::string keys = step.keys;
-    if (!keys.empty() && write(child.input, keys.data(), keys.size()) < 0) {
-      finish(child);
-      return -1;
-    }
+    const std::string marker = step.marker;
+    auto shown = [&](const std::string& seen) { return seen.find(marker, from) != std::string::npos; };
+    if (!child.readUntil(shown, std::chrono::seconds(10))) return -1;
+    from = child.seen().find(marker, from) + marker.size();
+    if (!child.send(step.keys)) return -1;
   }
   // The pause key ends the program: wait for its exit before the master side is closed.
-  int status = 0;
-  bool exited = waitpid(child.pid, &status, 0) == child.pid && WIFEXITED(status) &&
-                WEXITSTATUS(status) == 0;
+  bool exited = child.wait() == 0 && child.endingSignal() == 0;
   const double seconds = secondsSince(began);
-  close(child.output);
   return exited ? seconds : -1;
 }
 

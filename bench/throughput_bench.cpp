@@ -17,15 +17,20 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench_support.h"
 #include "process_runner.h"
+#include "testing/child_process.h"
 
 namespace {
 
 using namespace brivel::bench;
+using brivel::testing::ChildOptions;
+using brivel::testing::ChildProcess;
+using brivel::testing::ChildStream;
 
 constexpr int INSTRUCTION_COUNT_MASSES = 10000;
 const char* const AWK_PROGRAM = "{printf \"%e\\n\", $1*299792448*299792448}";
@@ -74,32 +79,24 @@ std::size_t countOf(const std::string& text, const std::string& word) {
   return count;
 }
 
-// Everything the program writes, until it closes its output. (readUntil looks for its
-// marker in all that came so far after every read, which costs more than quellor itself
-// once the output is tens of megabytes.)
-std::string readToEnd(int fd) {
-  std::string output;
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return output;
-    output.append(buffer, static_cast<std::size_t>(got));
-  }
-}
-
 // Runs the program on the input file; seconds until its output ended, -1 unless it ended
 // with status 0 and printed lineEnd count times.
 double secondsToRun(const std::string& path, const std::string& inputFile, const std::string& lineEnd,
                     int count, const std::vector<std::string>& arguments = {}) {
   const auto began = std::chrono::steady_clock::now();
   int input = open(inputFile.c_str(), O_RDONLY);
-  Child child = spawnOnPipes(path, input, arguments);
+  ChildOptions options;
+  options.input = ChildStream::from(input);
+  std::vector<std::string> argv = arguments;
+  argv.insert(argv.begin(), path);
+  ChildProcess child(argv, options);
   close(input);
-  std::string output = readToEnd(child.output);
-  int status = finish(child);
+  // Everything the program writes, until it closes its output (read to its end, not
+  // searched for a marker after every read, which would cost more than quellor itself).
+  child.readToEnd(ChildProcess::kForever);
+  bool ended = child.wait() == 0 && child.endingSignal() == 0;
   const double seconds = secondsSince(began);
-  if (status != 0 || countOf(output, lineEnd) != static_cast<std::size_t>(count)) return -1;
+  if (!ended || countOf(child.seen(), lineEnd) != static_cast<std::size_t>(count)) return -1;
   return seconds;
 }
 
@@ -132,15 +129,16 @@ double reportedBy(const std::string& tool, const std::string& program, const std
   std::string command = tool + " '" + program + "'";
   for (const std::string& argument : arguments) command += " '" + argument + "'";
   command += " <'" + inputFile + "' 2>&1 >/dev/null";
-  FILE* report = popen(command.c_str(), "r");
-  if (!report) return -1;
+  int status = -1;
+  const std::string report = brivel::testing::runCapture({"/bin/sh", "-c", command}, &status);
+  if (status != 0) return -1;
   double found = -1;
-  char line[512];
-  while (std::fgets(line, sizeof line, report)) {
-    double value = read(line);
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    double value = read(line.c_str());
     if (value >= 0) found = value;
   }
-  return pclose(report) == 0 ? found : -1;
+  return found;
 }
 
 // callgrind's "Collected : n", the instructions run.

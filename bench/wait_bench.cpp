@@ -15,10 +15,10 @@
 #include <memory>
 #include <thread>
 
-#include "devices/key_wait.h"
-#include "frame/console_device.h"
-#include "frame/console_platform.h"
-#include "frame/stream_device.h"
+#include <brivel/devices/key_wait.h>
+#include "frame/platform/console_device.h"
+#include "frame/platform/console_internals.h"
+#include "frame/platform/stream/stream_device.h"
 
 namespace {
 

@@ -7,7 +7,7 @@ find_package(Doxygen QUIET)
 set(BRIVEL_DOC_INPUT "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/include/brivel.h"
     "${PROJECT_SOURCE_DIR}/${BRIVEL_TESTING_HEADER}")
 foreach(header ${BRIVEL_PUBLIC_HEADERS})
-  list(APPEND BRIVEL_DOC_INPUT "${PROJECT_SOURCE_DIR}/${header}")
+  list(APPEND BRIVEL_DOC_INPUT "${PROJECT_SOURCE_DIR}/include/${header}")
 endforeach()
 string(REPLACE ";" "\" \"" BRIVEL_DOC_INPUT "\"${BRIVEL_DOC_INPUT}\"")
 set(BRIVEL_DOC_OUTPUT_DIR ${PROJECT_BINARY_DIR}/docs)

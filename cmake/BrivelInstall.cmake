@@ -1,67 +1,29 @@
 # Installation: the shared library (libbrivel.so.1, with the libbrivel.so link) and the
-# static one (libbrivel.a), their public headers under include/brivel/ with the one header
-# brivel.h that includes them all, quellor with its man page, the SDL module, a CMake
+# static one (libbrivel.a), their public headers (brivel.h, the one header that includes
+# them all, and brivel/<folder>/...), quellor with its man page, the SDL module, a CMake
 # package (find_package(brivel) -> brivel::brivel, shared, and brivel::brivel_static) and
 # pkg-config files (brivel.pc, shared; brivel-static.pc, static).
 # The test kit is installed beside it: libbrivel_testing.a, <brivel/testing.h>, the target
 # brivel::testing in the same package, and brivel-testing.pc.
 #
-# Included from the top-level CMakeLists.txt after every folder has added its sources and
-# its link libraries to `brivel`, so that the link interface read here is complete.
+# Included from the top-level CMakeLists.txt once the libraries are defined, so that the
+# link libraries read here are complete.
 
 include(CMakePackageConfigHelpers)
 
 set(BRIVEL_CMAKE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/brivel)
-set(BRIVEL_INCLUDE_INSTALL_DIR ${CMAKE_INSTALL_INCLUDEDIR}/brivel)
 
 # ---- Public headers ----
-# Every header of these folders is public except those only the library's own sources or
-# its tests include: *_detail.h (entry points for tests) and the ones listed here (the
-# console devices behind the platform and their insides, the SDL module's binary
-# interface, the graphics screen's memory, shared arithmetic).
-set(BRIVEL_HEADER_FOLDERS frame text numeric input devices graphics sysinfo)
-set(BRIVEL_INTERNAL_HEADERS
-  frame/console_device.h
-  frame/cursor_model.h
-  frame/graphics_window.h
-  frame/key_decoder.h
-  frame/mouse_driver_model.h
-  frame/posix_io.h
-  frame/scripted_device.h
-  frame/sdl_module.h
-  frame/sdl_module_api.h
-  frame/sound.h
-  frame/stdio_routing.h
-  frame/stream_device.h
-  frame/system_devices.h
-  frame/terminal_device.h
-  frame/terminal_restore.h
-  graphics/font8x16.h
-  graphics/framebuffer.h
-  graphics/graphics_console.h
-  graphics/graphics_screen.h
-  numeric/extended_float.h
-  numeric/extended_float_impl.h
-  text/reading_arithmetic.h)
-
-set(BRIVEL_PUBLIC_HEADERS)
-foreach(folder ${BRIVEL_HEADER_FOLDERS})
-  file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
-       ${PROJECT_SOURCE_DIR}/${folder}/*.h)
-  list(FILTER headers EXCLUDE REGEX "_detail\\.h$")
-  if(BRIVEL_INTERNAL_HEADERS)
-    list(REMOVE_ITEM headers ${BRIVEL_INTERNAL_HEADERS})
-  endif()
-  if(headers)
-    install(FILES ${headers} DESTINATION ${BRIVEL_INCLUDE_INSTALL_DIR}/${folder})
-    list(APPEND BRIVEL_PUBLIC_HEADERS ${headers})
-  endif()
-endforeach()
-install(FILES include/brivel.h DESTINATION ${BRIVEL_INCLUDE_INSTALL_DIR})
-# The test kit's header, included as <brivel/testing.h> from the include folder itself; it
-# is a library of its own, so brivel.h does not include it.
+# include/ is installed as it is: brivel.h, the public headers in brivel/<folder>/ and the
+# test kit's brivel/testing.h. The internal headers stay beside their sources and are not
+# installed. BRIVEL_PUBLIC_HEADERS lists the library's public headers (relative to
+# include/), which brivel.h includes; the test kit is a library of its own, so it does not.
+file(GLOB_RECURSE BRIVEL_PUBLIC_HEADERS CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/include
+     ${PROJECT_SOURCE_DIR}/include/brivel/*.h)
 set(BRIVEL_TESTING_HEADER include/brivel/testing.h)
-install(FILES ${BRIVEL_TESTING_HEADER} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/brivel)
+list(REMOVE_ITEM BRIVEL_PUBLIC_HEADERS brivel/testing.h)
+list(SORT BRIVEL_PUBLIC_HEADERS)
+install(DIRECTORY include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 # ---- The libraries and the CMake package ----
 install(TARGETS brivel_shared brivel brivel_testing EXPORT brivelTargets
@@ -69,36 +31,24 @@ install(TARGETS brivel_shared brivel brivel_testing EXPORT brivelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(EXPORT brivelTargets NAMESPACE brivel:: DESTINATION ${BRIVEL_CMAKE_INSTALL_DIR})
 
-# brivel_link_needs(target DEPENDENCIES SYSTEM_LIBS): what a program linking the static
-# library `target` needs besides it, read from the target's link libraries (its PRIVATE
-# ones CMake exports as $<LINK_ONLY:...>). A package's imported target (Pkg::name) is a
-# package the config file must find again; plain names and flags go to pkg-config's Libs.
-function(brivel_link_needs target dependencies_var system_libs_var)
-  set(dependencies)
-  set(system_libs)
-  get_target_property(links ${target} LINK_LIBRARIES)
-  if(NOT links)
-    set(links)
+# What a program linking the static library needs besides it (brivel-static.pc's Libs):
+# the system libraries brivel links, read from its link libraries (its PRIVATE ones CMake
+# exports as $<LINK_ONLY:...>). brivel links no other package's target, so the CMake
+# package has no dependency to find again; a target linked here would need one, and stops
+# the configuration until brivelConfig.cmake.in and the .pc files learn of it.
+get_target_property(brivel_links brivel LINK_LIBRARIES)
+set(BRIVEL_PC_SYSTEM_LIBS)
+foreach(item ${brivel_links})
+  if(item MATCHES "::" OR TARGET ${item})
+    message(FATAL_ERROR "brivel links the target ${item}, which its package does not find again")
+  elseif(item MATCHES "^-" OR IS_ABSOLUTE "${item}")
+    list(APPEND BRIVEL_PC_SYSTEM_LIBS ${item})
+  else()
+    list(APPEND BRIVEL_PC_SYSTEM_LIBS -l${item})
   endif()
-  foreach(item ${links})
-    if(item MATCHES "^(.+)::(.+)$")
-      list(APPEND dependencies ${CMAKE_MATCH_1})
-    elseif(item MATCHES "^-" OR IS_ABSOLUTE "${item}")
-      list(APPEND system_libs ${item})
-    elseif(TARGET ${item})
-      message(WARNING "${target} links the project target ${item}: it is not installed")
-    else()
-      list(APPEND system_libs -l${item})
-    endif()
-  endforeach()
-  list(REMOVE_DUPLICATES dependencies)
-  list(REMOVE_DUPLICATES system_libs)
-  string(REPLACE ";" " " system_libs "${system_libs}")
-  set(${dependencies_var} "${dependencies}" PARENT_SCOPE)
-  set(${system_libs_var} "${system_libs}" PARENT_SCOPE)
-endfunction()
-
-brivel_link_needs(brivel BRIVEL_PACKAGE_DEPENDENCIES BRIVEL_PC_SYSTEM_LIBS)
+endforeach()
+list(REMOVE_DUPLICATES BRIVEL_PC_SYSTEM_LIBS)
+string(REPLACE ";" " " BRIVEL_PC_SYSTEM_LIBS "${BRIVEL_PC_SYSTEM_LIBS}")
 # The SDL module's folder, which a program linked with the static library has no shared
 # library to find it beside: the package gives such programs a run path to it.
 set(BRIVEL_SDL_MODULE_SUBDIR brivel)
@@ -124,8 +74,6 @@ foreach(kind LIBDIR INCLUDEDIR)
     set(BRIVEL_PC_${kind} "\${prefix}/${CMAKE_INSTALL_${kind}}")
   endif()
 endforeach()
-set(BRIVEL_PC_TESTING_INCLUDEDIR "${BRIVEL_PC_INCLUDEDIR}")
-set(BRIVEL_PC_INCLUDEDIR "${BRIVEL_PC_INCLUDEDIR}/brivel")
 set(BRIVEL_PC_PREFIX "@BRIVEL_INSTALL_PREFIX@")
 
 # brivel_pkg_config(name): installs <name>.pc from cmake/<name>.pc.in, its prefix

@@ -1,6 +1,7 @@
-# Checks every #include "..." of the library's sources against the floors of
-# cmake/BrivelLayers.cmake: fails, naming each one, when an include runs up to a higher
-# floor outside the named exceptions, or when a source lies on no floor.
+# Checks every #include "..." and #include <brivel/...> of the library's sources and public
+# headers against the floors of cmake/BrivelLayers.cmake: fails, naming each one, when an
+# include runs up to a higher floor outside the named exceptions, or when a source lies on
+# no floor.
 # -DSOURCE_DIR=<tree to check, laid out as the source root>
 cmake_minimum_required(VERSION 3.18)
 
@@ -28,7 +29,7 @@ endforeach()
 set(sources)
 foreach(folder ${BRIVEL_LAYER_FOLDERS})
   file(GLOB_RECURSE found RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.cpp"
-       "${SOURCE_DIR}/${folder}/*.h")
+       "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/include/brivel/${folder}/*.h")
   list(APPEND sources ${found})
 endforeach()
 list(SORT sources)
@@ -41,10 +42,20 @@ foreach(source ${sources})
     list(APPEND faults "${source} lies on no floor")
     continue()
   endif()
-  file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS "${SOURCE_DIR}/${source}" includes
+       REGEX "^[ \t]*#[ \t]*include[ \t]*(\"|<brivel/)")
   foreach(line ${includes})
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
-    floor_of("${header}" header_floor)
+    # "frame/platform/sound.h" lies at that path of the source root, <brivel/text/string.h>
+    # at include/brivel/text/string.h; the arrow names the header as the include does.
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+      set(header "${CMAKE_MATCH_1}")
+      set(header_path "${header}")
+    else()
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>.*" "\\1" header_path "${line}")
+      set(header "<${header_path}>")
+      set(header_path "include/${header_path}")
+    endif()
+    floor_of("${header_path}" header_floor)
     if(header_floor STREQUAL "")
       continue()  # not a header of the library's floors (generated, or of a test)
     endif()

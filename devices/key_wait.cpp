@@ -1,10 +1,11 @@
-#include "devices/key_wait.h"
+#include <brivel/devices/key_wait.h>
+#include "devices/key_wait_internals.h"
 
 #include <initializer_list>
 
-#include "devices/mouse.h"
-#include "frame/console_platform.h"
-#include "frame/program_end.h"
+#include <brivel/devices/mouse.h>
+#include "frame/platform/console_internals.h"
+#include <brivel/frame/program_end.h>
 
 namespace brivel {
 

@@ -1,9 +1,9 @@
-#include "devices/mouse.h"
+#include <brivel/devices/mouse.h>
 
 #include <ostream>
 
-#include "frame/console_platform.h"
-#include "frame/program_end.h"
+#include "frame/platform/console_internals.h"
+#include <brivel/frame/program_end.h>
 
 namespace brivel {
 

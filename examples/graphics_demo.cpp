@@ -5,16 +5,16 @@
 //
 // Without a display (no DISPLAY or WAYLAND_DISPLAY) no window opens: the drawing goes into
 // the framebuffer alone, and the keys come from the terminal.
+#include <cstdlib>
 #include <iostream>
 
-#include "devices/key_wait.h"
-#include "devices/mouse.h"
-#include "frame/console_helpers.h"
-#include "frame/console_platform.h"
-#include "frame/graphics_window.h"
-#include "frame/program_frame.h"
-#include "graphics/bgi.h"
-#include "graphics/graphics_mode.h"
+#include <brivel/devices/key_wait.h>
+#include <brivel/devices/mouse.h>
+#include <brivel/frame/console_helpers.h>
+#include <brivel/frame/platform/console_platform.h>
+#include <brivel/frame/program_frame.h>
+#include <brivel/graphics/bgi.h>
+#include <brivel/graphics/graphics_mode.h>
 
 namespace {
 
@@ -42,7 +42,7 @@ void report(const char* what, std::int16_t a, std::int16_t b) {
 
 int main() {
   startProgram();
-  if (!displayAvailable())
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
     std::cout << "No display here: graphics go into the framebuffer alone. Esc, then any key, ends." << std::endl;
   enterGraphics();
   drawColourChart();

@@ -1,11 +1,11 @@
 // Shows the code of every key you press, as the waits see it: an ordinary key is its byte,
 // an extended key (arrows, function keys, Home, ...) is 256 + its PC scan code, and each
-// has a name in frame/key_codes.h (KEY_UP is 328). Esc ends.
+// has a name in <brivel/frame/platform/key_codes.h> (KEY_UP is 328). Esc ends.
 #include <iostream>
 
-#include "devices/key_wait.h"
-#include "frame/key_codes.h"
-#include "frame/program_frame.h"
+#include <brivel/devices/key_wait.h>
+#include <brivel/frame/platform/key_codes.h>
+#include <brivel/frame/program_frame.h>
 
 namespace {
 

@@ -4,11 +4,11 @@
 // whole run.
 #include <iostream>
 
-#include "devices/key_wait.h"
-#include "devices/mouse.h"
-#include "frame/console_helpers.h"
-#include "frame/console_platform.h"
-#include "frame/program_frame.h"
+#include <brivel/devices/key_wait.h>
+#include <brivel/devices/mouse.h>
+#include <brivel/frame/console_helpers.h>
+#include <brivel/frame/platform/console_platform.h>
+#include <brivel/frame/program_frame.h>
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/quellor.h"
+#include "quellor.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // can cut short by ending the program, and a wait for one particular key.
 #include <iostream>
 
-#include "devices/key_wait.h"
-#include "frame/console_helpers.h"
-#include "frame/program_frame.h"
+#include <brivel/devices/key_wait.h>
+#include <brivel/frame/console_helpers.h>
+#include <brivel/frame/program_frame.h>
 
 int main() {
   brivel::startProgram();

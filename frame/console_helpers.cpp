@@ -1,13 +1,13 @@
-#include "frame/console_helpers.h"
+#include <brivel/frame/console_helpers.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
 
-#include "devices/key_wait.h"
-#include "frame/console_platform.h"
-#include "graphics/bgi.h"
-#include "graphics/graphics_mode.h"
+#include <brivel/devices/key_wait.h>
+#include <brivel/frame/platform/console_platform.h>
+#include <brivel/graphics/bgi.h>
+#include <brivel/graphics/graphics_mode.h>
 
 namespace brivel {
 

@@ -1,12 +1,13 @@
-#include "frame/program_frame.h"
+#include <brivel/frame/program_frame.h>
 
 #include <ostream>
 
-#include "devices/key_wait.h"
-#include "devices/mouse.h"
-#include "frame/console_platform.h"
-#include "graphics/bgi.h"
-#include "graphics/graphics_mode.h"
+#include <brivel/devices/key_wait.h>
+#include <brivel/devices/mouse.h>
+#include "frame/platform/console_internals.h"
+#include <brivel/graphics/bgi.h>
+#include <brivel/graphics/graphics_mode.h>
+#include "input/standard_input.h"
 
 namespace brivel {
 
@@ -74,6 +75,8 @@ void graphicsPause() {
 void startProgram() {
   mouseAtStart = detectMouse();
   flushKeys();
+  // From here on std::cin and scanf read lines as the console does.
+  routeStandardInputThroughConsole();
 }
 
 void flushKeys() { discardKeys(); }

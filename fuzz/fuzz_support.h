@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "text/string.h"
+#include <brivel/text/string.h>
 
 namespace brivel::fuzzing {
 

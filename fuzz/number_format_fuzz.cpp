@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "input/number_validation.h"
-#include "text/number_format.h"
+#include <brivel/input/number_validation.h>
+#include <brivel/text/number_format.h>
 
 namespace brivel {
 namespace {

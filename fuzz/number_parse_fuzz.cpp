@@ -10,8 +10,8 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "input/number_validation.h"
-#include "text/number_parse.h"
+#include <brivel/input/number_validation.h>
+#include <brivel/text/number_parse.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using brivel::fuzzing::check;

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "input/number_validation.h"
-#include "text/number_parse.h"
+#include <brivel/input/number_validation.h>
+#include <brivel/text/number_parse.h>
 
 namespace brivel {
 namespace {

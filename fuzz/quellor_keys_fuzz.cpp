@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "app/quellor.h"
-#include "frame/console_platform.h"
-#include "frame/scripted_device.h"
+#include "quellor.h"
+#include <brivel/frame/platform/console_platform.h>
+#include "frame/platform/scripted/scripted_device.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

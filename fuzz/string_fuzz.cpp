@@ -10,8 +10,8 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "text/string.h"
-#include "text/string_utils.h"
+#include <brivel/text/string.h>
+#include <brivel/text/string_utils.h>
 
 namespace {
 

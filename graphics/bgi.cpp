@@ -1,6 +1,6 @@
 // The BGI-style calls on the one graphics screen. Calls made while graphics mode is not
 // open draw nothing and leave grNoInitGraph (-1) for graphresult, as the BGI does.
-#include "graphics/bgi.h"
+#include <brivel/graphics/bgi.h>
 
 #include <cstdlib>
 #include <utility>

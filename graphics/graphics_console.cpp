@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "devices/key_wait.h"
-#include "frame/cp437.h"
-#include "frame/program_end.h"
+#include <brivel/frame/platform/key_codes.h>
+#include <brivel/text/cp437.h>
+#include <brivel/frame/program_end.h>
 #include "graphics/graphics_screen.h"
 
 namespace brivel {
@@ -33,7 +33,7 @@ long nextCodePoint(const unsigned char*& text) {
 }  // namespace
 
 GraphicsConsole::GraphicsConsole(GraphicsScreen& screen)
-    : screen_(screen), cursor_(COLUMNS, ROWS), mouse_(SCREEN_WIDTH, SCREEN_HEIGHT, 1, 1, 3) {}
+    : CursorFollowingScreen(COLUMNS, ROWS), screen_(screen), mouse_(SCREEN_WIDTH, SCREEN_HEIGHT, 1, 1, 3) {}
 
 void GraphicsConsole::reset() {
   cursor_ = CursorModel(COLUMNS, ROWS);

@@ -20,16 +20,15 @@
 #include <cstdint>
 #include <deque>
 
-#include "frame/console_device.h"
-#include "frame/cursor_model.h"
-#include "frame/graphics_window.h"
-#include "frame/mouse_driver_model.h"
+#include "frame/platform/console_device.h"
+#include "frame/platform/graphics_window.h"
+#include "frame/platform/mouse_driver_model.h"
 
 namespace brivel {
 
 class GraphicsScreen;
 
-class GraphicsConsole : public ConsoleOverlay {
+class GraphicsConsole : public CursorFollowingScreen<ConsoleOverlay> {
  public:
   explicit GraphicsConsole(GraphicsScreen& screen);
   ~GraphicsConsole() override { detachWindow(); }
@@ -40,10 +39,6 @@ class GraphicsConsole : public ConsoleOverlay {
   void reset();
 
   void write(const char* data, std::size_t size) override;
-  void moveCursor(int column, int row) override { cursor_.moveTo(column, row); }
-  int column() const override { return cursor_.column(); }
-  int row() const override { return cursor_.row(); }
-  std::int64_t lineCount() const override { return cursor_.lineCount(); }
   void clearLineEnd() override;
   void clearScreen() override;
 
@@ -82,7 +77,6 @@ class GraphicsConsole : public ConsoleOverlay {
   void endOnClose();
 
   GraphicsScreen& screen_;
-  CursorModel cursor_;
   std::deque<unsigned char> keys_;
   std::deque<WindowEvent> queued_;
   int waitDescriptor_ = -1;  // an epoll set: the window's descriptor and queuedSignal_

@@ -1,7 +1,7 @@
-#include "graphics/graphics_mode.h"
+#include <brivel/graphics/graphics_mode.h>
 
-#include "frame/console_platform.h"
-#include "graphics/bgi.h"
+#include <brivel/frame/platform/console_platform.h>
+#include <brivel/graphics/bgi.h>
 
 namespace brivel {
 

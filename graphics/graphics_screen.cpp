@@ -1,7 +1,7 @@
 #include "graphics/graphics_screen.h"
 
-#include "frame/console_device.h"
-#include "frame/graphics_window.h"
+#include "frame/platform/console_device.h"
+#include "frame/platform/graphics_window.h"
 
 namespace brivel {
 

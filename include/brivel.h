@@ -3,39 +3,44 @@
 // A program on the library includes this one header, `#include <brivel.h>`, compiled with
 // the include folder of the installed package (`pkg-config --cflags brivel`, or the CMake
 // target brivel::brivel). Everything is in namespace brivel. The headers can also be
-// included one by one by their folder names, "text/string.h" and so on.
+// included one by one, by their folders under brivel/: <brivel/text/string.h> and so on.
 #pragma once
 
-// Program start and finish, console helpers, the console platform.
-#include "frame/console_helpers.h"
-#include "frame/console_platform.h"
-#include "frame/cp437.h"
-#include "frame/key_codes.h"
-#include "frame/long_double_output.h"
-#include "frame/program_end.h"
-#include "frame/program_frame.h"
+// Program start and finish, console helpers.
+#include <brivel/frame/console_helpers.h>
+#include <brivel/frame/program_end.h>
+#include <brivel/frame/program_frame.h>
 
-// String, its utilities, and the conversions between texts and numbers.
-#include "text/number_format.h"
-#include "text/number_parse.h"
-#include "text/string.h"
-#include "text/string_utils.h"
+// The console platform, the names of the keys and how written text is read.
+#include <brivel/frame/platform/console_platform.h>
+#include <brivel/frame/platform/key_codes.h>
+#include <brivel/frame/platform/text_encoding.h>
 
-// Numeric helpers.
-#include "numeric/numeric.h"
+// String, its utilities, the conversions between texts and numbers, code page 437, the
+// output of long doubles.
+#include <brivel/text/cp437.h>
+#include <brivel/text/long_double_output.h>
+#include <brivel/text/number_format.h>
+#include <brivel/text/number_parse.h>
+#include <brivel/text/string.h>
+#include <brivel/text/string_utils.h>
+
+// Numeric helpers, and the x87's extended format on every CPU.
+#include <brivel/numeric/extended_float.h>
+#include <brivel/numeric/numeric.h>
 
 // Line editor, number validation, prompted entry.
-#include "input/line_editor.h"
-#include "input/number_validation.h"
-#include "input/prompted_input.h"
+#include <brivel/input/line_editor.h>
+#include <brivel/input/number_validation.h>
+#include <brivel/input/prompted_input.h>
 
 // Mouse driver calls, key and click waits.
-#include "devices/key_wait.h"
-#include "devices/mouse.h"
+#include <brivel/devices/key_wait.h>
+#include <brivel/devices/mouse.h>
 
 // Graphics mode and the small BGI-style drawing layer.
-#include "graphics/bgi.h"
-#include "graphics/graphics_mode.h"
+#include <brivel/graphics/bgi.h>
+#include <brivel/graphics/graphics_mode.h>
 
 // Operating system detection.
-#include "sysinfo/os_detection.h"
+#include <brivel/sysinfo/os_detection.h>

@@ -1,13 +1,13 @@
-#include "input/line_editor.h"
+#include <brivel/input/line_editor.h>
 
 #include <ostream>
 #include <streambuf>
 #include <string_view>
 
-#include "frame/console_helpers.h"
-#include "frame/console_platform.h"
-#include "frame/key_codes.h"
-#include "frame/program_frame.h"
+#include <brivel/frame/console_helpers.h>
+#include "frame/platform/console_internals.h"
+#include <brivel/frame/platform/key_codes.h>
+#include <brivel/frame/program_frame.h>
 #include "input/line_editor_detail.h"
 
 namespace brivel {

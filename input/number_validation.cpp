@@ -1,4 +1,4 @@
-#include "input/number_validation.h"
+#include <brivel/input/number_validation.h>
 
 #include <cstring>
 

@@ -1,14 +1,14 @@
-#include "input/prompted_input.h"
+#include <brivel/input/prompted_input.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <type_traits>
 
-#include "frame/console_helpers.h"
-#include "frame/console_platform.h"
-#include "input/line_editor.h"
-#include "input/number_validation.h"
+#include <brivel/frame/console_helpers.h>
+#include <brivel/frame/platform/console_platform.h>
+#include <brivel/input/line_editor.h>
+#include <brivel/input/number_validation.h>
 
 namespace brivel {
 namespace {
@@ -20,8 +20,6 @@ constexpr std::int16_t FIRST_TONE_HZ = 440;
 constexpr std::int16_t SECOND_TONE_HZ = 280;
 constexpr std::int16_t FIRST_TONE_AFTER_MARKER_MS = 100;
 constexpr std::int16_t SECOND_TONE_MS = 150;
-
-int lengthOf(const String& text) { return static_cast<int>(std::strlen(text.chars())); }
 
 // The retry loop of every number entry: prompt, line, check, marker, again.
 template <typename Value>
@@ -59,8 +57,9 @@ void showEntryError(const String& prompt, std::int16_t startColumn, std::int16_t
   if (code == ENTRY_EMPTY) return;
   tone(FIRST_TONE_HZ);
   const char* message = code < 0 ? "[Missing a number]" : "[Invalid character]";
-  // The typed text began just after the prompt; |code| is the 1-based place in it.
-  const int column = startColumn + lengthOf(prompt) + std::abs(static_cast<int>(code));
+  // The typed text began just after the prompt; |code| is the 1-based place in it. The
+  // prompt takes a cell for each character it shows, whatever its bytes (UTF-8 text).
+  const int column = startColumn + consoleTextCells(prompt.chars()) + std::abs(static_cast<int>(code));
   drawMarker(static_cast<std::int16_t>(column), message);
   consoleOut() << std::endl;
   delayMs(FIRST_TONE_AFTER_MARKER_MS);

@@ -1,5 +1,7 @@
-#include "numeric/extended_float.h"
+#include <brivel/numeric/extended_float.h>
 
+#include <cfloat>
+#include <cmath>
 #include <vector>
 
 namespace brivel {
@@ -79,5 +81,28 @@ ExtendedFloat ExtendedFloat::powerOfTen(int exponent) {
   static const std::vector<ExtendedFloat> powers = powersOfTen();
   return powers[static_cast<std::size_t>(exponent - kLowestPower)];
 }
+
+// Halfway between FLT_MAX and 2^128: from here on a value rounds to infinity.
+constexpr double kFloatOverflow = 0x1.ffffffp127;
+
+namespace {
+
+template <class E>
+float roundedToFloat(E value) {
+  using std::fabs;
+  using std::isnan;
+  using std::signbit;
+  const E magnitude = fabs(value);
+  if (magnitude <= E(FLT_MAX) || isnan(value)) return static_cast<float>(value);
+  const float limit = magnitude < E(kFloatOverflow) ? FLT_MAX : HUGE_VALF;
+  return signbit(value) ? -limit : limit;
+}
+
+}  // namespace
+
+float roundToFloat(ExtendedFloat value) { return roundedToFloat(value); }
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+float roundToFloat(long double value) { return roundedToFloat(value); }
+#endif
 
 }  // namespace brivel

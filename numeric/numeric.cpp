@@ -1,4 +1,4 @@
-#include "numeric/numeric.h"
+#include <brivel/numeric/numeric.h>
 
 #include <cmath>
 

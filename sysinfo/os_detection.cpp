@@ -1,5 +1,5 @@
 // Operating system detection through a command's output and two files in ~/brivel/misc.
-#include "sysinfo/os_detection.h"
+#include <brivel/sysinfo/os_detection.h>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/posix_io.h"
+#include "frame/platform/posix_io.h"
 #include "sysinfo/os_detection_detail.h"
 
 extern char** environ;

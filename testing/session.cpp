@@ -5,15 +5,17 @@
 #include <streambuf>
 #include <utility>
 
-#include "devices/key_wait.h"
-#include "devices/mouse.h"
-#include "frame/console_device.h"
-#include "frame/console_platform.h"
-#include "frame/program_frame.h"
-#include "frame/scripted_device.h"
-#include "graphics/graphics_mode.h"
-#include "input/line_editor.h"
+#include <brivel/devices/key_wait.h>
+#include "devices/key_wait_internals.h"
+#include <brivel/devices/mouse.h>
+#include "frame/platform/console_device.h"
+#include "frame/platform/console_internals.h"
+#include <brivel/frame/program_frame.h>
+#include "frame/platform/scripted/scripted_device.h"
+#include <brivel/graphics/graphics_mode.h>
+#include <brivel/input/line_editor.h>
 #include "input/line_editor_detail.h"
+#include "testing/library_state.h"
 
 namespace brivel::testing {
 namespace {
@@ -141,20 +143,6 @@ class SessionDevice : public ScriptedDevice {
   int emptyLooks_ = 0;
   std::int64_t timeLimitMs_ = DEFAULT_TIME_LIMIT_MS;
 };
-
-// The library's process-wide state as a process starts with it.
-void resetLibraryState() {
-  entryAborted = 0;
-  line_editor_detail::forgetPreviousEntry();
-  mousePresent = 0;
-  mouseCursorHidden = 0;
-  mouseAtStart = 0;
-  mouseEventState = 0;
-  lastMouseX = 0;
-  lastMouseY = 0;
-  mousePollingKeepsReporting = false;
-  consoleSetEndOfInputExitCode(0);
-}
 
 // A program that stopped in graphics mode leaves its window and overlay behind.
 void leaveGraphicsIfOn() {

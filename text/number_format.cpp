@@ -1,10 +1,10 @@
-#include "text/number_format.h"
+#include <brivel/text/number_format.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
-#include "numeric/extended_float.h"
+#include <brivel/numeric/extended_float.h>
 
 namespace brivel {
 namespace {

@@ -1,6 +1,4 @@
-#include "text/number_parse.h"
-
-#include <cstring>
+#include <brivel/text/number_parse.h>
 
 #include "text/number_parse_detail.h"
 #include "text/reading_arithmetic.h"
@@ -97,7 +95,7 @@ struct RealReader {
 
 }  // namespace
 
-std::int32_t stringToLong(String s) {
+std::int32_t stringToLong(const String& s) {
   const char* c = s.chars();
   while (isAtolSpace(*c)) ++c;
   const bool negative = *c == '-';
@@ -107,27 +105,27 @@ std::int32_t stringToLong(String s) {
   return static_cast<std::int32_t>(negative ? 0u - value : value);
 }
 
-std::int16_t stringToInt(String s) { return static_cast<std::int16_t>(stringToLong(s)); }
+std::int16_t stringToInt(const String& s) { return static_cast<std::int16_t>(stringToLong(s)); }
 
-double stringToDouble(String s) {
-  RealReader<Extended> reader{s.chars(), static_cast<int>(std::strlen(s.chars()))};
+double stringToDouble(const String& s) {
+  RealReader<Extended> reader{s.chars(), static_cast<int>(s.size())};
   return reader.read();
 }
 
-double stringToDoubleInSoftware(String s) {
-  RealReader<ExtendedFloat> reader{s.chars(), static_cast<int>(std::strlen(s.chars()))};
+double stringToDoubleInSoftware(const String& s) {
+  RealReader<ExtendedFloat> reader{s.chars(), static_cast<int>(s.size())};
   return reader.read();
 }
 
-float stringToFloat(String s) { return reading::roundToFloat(stringToDouble(s)); }
+float stringToFloat(const String& s) { return reading::roundToFloat(stringToDouble(s)); }
 
-std::int16_t toInt(String s) { return stringToInt(s); }
-std::int32_t toLong(String s) { return stringToLong(s); }
-float toFloat(String s) { return stringToFloat(s); }
-double toDouble(String s) { return stringToDouble(s); }
+std::int16_t toInt(const String& s) { return stringToInt(s); }
+std::int32_t toLong(const String& s) { return stringToLong(s); }
+float toFloat(const String& s) { return stringToFloat(s); }
+double toDouble(const String& s) { return stringToDouble(s); }
 
-std::int16_t digitAt(String s, std::int16_t pos) {
-  if (pos < 0 || static_cast<std::size_t>(pos) >= std::strlen(s.chars())) return -1;
+std::int16_t digitAt(const String& s, std::int16_t pos) {
+  if (pos < 0 || static_cast<std::size_t>(pos) >= s.size()) return -1;
   return static_cast<std::int16_t>(digitOfChar(s.chars()[pos]));
 }
 

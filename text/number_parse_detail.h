@@ -2,12 +2,12 @@
 // software extended format (ExtendedFloat) on any CPU, to be compared with the x87's.
 #pragma once
 
-#include "text/string.h"
+#include <brivel/text/string.h>
 
 namespace brivel {
 
 // stringToDouble(s), every extended-precision step done by ExtendedFloat. It takes its
-// String the way stringToDouble does (by value), so that the two compare like for like.
-double stringToDoubleInSoftware(String s);
+// String the way stringToDouble does, so that the two compare like for like.
+double stringToDoubleInSoftware(const String& s);
 
 }  // namespace brivel

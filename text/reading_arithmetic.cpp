@@ -28,9 +28,6 @@ Target asExtended(ExtendedFloat value) {
   }
 }
 
-// Halfway between FLT_MAX and 2^128: from here on a double rounds to infinity.
-constexpr double kFloatOverflow = 0x1.ffffffp127;
-
 }  // namespace
 
 // Exact powers as they are; their reciprocals by one correctly rounded division; all others
@@ -55,15 +52,5 @@ template double applyExponent<ExtendedFloat>(double, int);
 template long double powerOfTen<long double>(int);
 template double applyExponent<long double>(double, int);
 #endif
-
-float roundToFloat(Extended value) {
-  using std::fabs;
-  using std::isnan;
-  using std::signbit;
-  const Extended magnitude = fabs(value);
-  if (magnitude <= Extended(FLT_MAX) || isnan(value)) return static_cast<float>(value);
-  const float limit = magnitude < Extended(kFloatOverflow) ? FLT_MAX : HUGE_VALF;
-  return signbit(value) ? -limit : limit;
-}
 
 }  // namespace brivel::reading

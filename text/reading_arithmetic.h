@@ -20,7 +20,7 @@
 
 #include <cstdint>
 
-#include "numeric/extended_float.h"
+#include <brivel/numeric/extended_float.h>
 
 namespace brivel::reading {
 
@@ -82,10 +82,9 @@ E powerOfTen(int exponent);
 template <class E = Extended>
 double applyExponent(double value, int exponent);
 
-// The value rounded to the nearest float, with overflow to infinity as the IEEE
-// conversion does (written out, because an out-of-range conversion is undefined in C++).
-// A double converts to the extended format exactly, so a double is rounded only once too.
-float roundToFloat(Extended value);
+// The value rounded to the nearest float (brivel::roundToFloat, the numeric floor's), for
+// a double too: it converts to the extended format exactly, so it is rounded only once.
+using brivel::roundToFloat;
 inline float roundToFloat(double value) { return roundToFloat(Extended(value)); }
 
 // The one rule for a digit character, shared by digitValue and digitAt: the byte read as

@@ -1,4 +1,4 @@
-#include "text/string.h"
+#include <brivel/text/string.h>
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "text/string_utils.h"
+#include <brivel/text/string_utils.h>
 
 #include <cstring>
 
-#include "numeric/numeric.h"
+#include <brivel/numeric/numeric.h>
 
 namespace brivel {
 namespace {

@@ -16,7 +16,7 @@
 #include <map>
 #include <vector>
 
-#include "frame/cp437.h"
+#include <brivel/text/cp437.h>
 
 namespace {
 

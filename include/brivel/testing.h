@@ -23,6 +23,12 @@
 // line editor, the mouse flags, the end-of-input exit code), resetting them as at the start
 // of a process, and gives the console back when destroyed. While it lives, std::cout
 // writes to the session's screen; the stream the test framework had is restored after.
+//
+// After startProgram, std::cin, std::getline, scanf, fgets and getchar read the script's
+// keys a line at a time through the line editor, as on a terminal. What stdio keeps of a
+// line it did not read (the line end after scanf("%d")) stays for the next read of the
+// process, in the next session too. UTF-8 text shows in the screen's code page 437 cells:
+// a character code page 437 has as that cell, any other as '?' (a wide one as "? ").
 #pragma once
 
 #include <cstdint>
@@ -140,7 +146,8 @@ class Session {
   // two-button one when this was not called. Without a mouse, detectMouse answers 0.
   Session& attachMouse(int buttons = 2);
   // From virtual time atMs on, the mouse stands at (x, y) in the driver's units (8 a text
-  // cell: column c is x = 8 * (c - 1)), the buttons held as they were.
+  // cell: column c is x = 8 * (c - 1)), the buttons held as they were. The driver reports
+  // it as on a terminal: within the screen, in whole cells.
   Session& moveMouse(int x, int y, std::int64_t atMs);
   // From virtual time atMs on, the button is held, where the mouse stands.
   Session& pressButton(MouseButton button, std::int64_t atMs);

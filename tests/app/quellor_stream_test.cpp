@@ -2,20 +2,19 @@
 // clean end when the script ends, whether or not it reached Quit.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "testing/child_process.h"
+
+using brivel::testing::ChildOptions;
+using brivel::testing::ChildProcess;
+using brivel::testing::ChildStream;
 
 namespace {
 
@@ -24,59 +23,23 @@ struct Outcome {
   std::optional<int> status;  // exit status; empty when it did not end by the deadline
 };
 
+constexpr std::chrono::seconds kDeadline{20};
+
 // Runs quellor with the input on a pipe (closed after it) and collects its output until it
 // ends or the deadline passes; a program still running then is killed.
 Outcome runQuellor(const std::string& input, std::vector<std::string> arguments = {}) {
-  int toChild[2], fromChild[2];
-  if (pipe(toChild) != 0 || pipe(fromChild) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
-  posix_spawn_file_actions_addclose(&actions, toChild[1]);
-  posix_spawn_file_actions_addclose(&actions, fromChild[0]);
   arguments.insert(arguments.begin(), QUELLOR_PATH);
-  std::vector<char*> argv;
-  for (std::string& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  int spawned = posix_spawn(&pid, QUELLOR_PATH, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(toChild[0]);
-  close(fromChild[1]);
-  if (spawned != 0) return {};
+  ChildProcess child(arguments);
+  if (!child.started()) return {};
   // The input is small: a pipe holds it whole, so writing it first cannot block.
   signal(SIGPIPE, SIG_IGN);
-  ssize_t written = write(toChild[1], input.data(), input.size());
-  (void)written;
-  close(toChild[1]);
-
+  child.send(input);
+  child.closeInput();
   Outcome outcome;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd readable{fromChild[0], POLLIN, 0};
-    if (poll(&readable, 1, static_cast<int>(left.count())) <= 0) break;
-    char buffer[4096];
-    ssize_t got = read(fromChild[0], buffer, sizeof buffer);
-    if (got <= 0) break;
-    outcome.output.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(fromChild[0]);
-  int status = 0;
-  for (;;) {
-    pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) break;
-    if (std::chrono::steady_clock::now() >= deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return outcome;
-    }
-    usleep(1000);
-  }
-  if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+  child.readToEnd(kDeadline);
+  outcome.output = child.seen();
+  std::optional<int> status = child.wait(kDeadline);
+  if (status && child.endingSignal() == 0) outcome.status = status;
   return outcome;
 }
 
@@ -139,38 +102,20 @@ struct FailedOutput {
 };
 
 FailedOutput runWithOutputOn(const std::string& input, const char* outputPath) {
-  int toChild[2], errors[2];
-  if (pipe(toChild) != 0 || pipe(errors) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
-  if (outputPath)
-    posix_spawn_file_actions_addopen(&actions, 1, outputPath, O_WRONLY, 0);
-  else
-    posix_spawn_file_actions_addclose(&actions, 1);
-  posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
-  posix_spawn_file_actions_addclose(&actions, toChild[1]);
-  posix_spawn_file_actions_addclose(&actions, errors[0]);
-  char* argv[] = {const_cast<char*>(QUELLOR_PATH), nullptr};
-  pid_t pid = -1;
-  int spawned = posix_spawn(&pid, QUELLOR_PATH, &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(toChild[0]);
-  close(errors[1]);
+  ChildOptions options;
+  options.output = outputPath ? ChildStream::file(outputPath) : ChildStream::closed();
+  options.errors = ChildStream::pipe();
+  ChildProcess child({QUELLOR_PATH}, options);
   FailedOutput outcome;
-  if (spawned == 0) {
-    ssize_t written = write(toChild[1], input.data(), input.size());
-    (void)written;
-  }
-  close(toChild[1]);
+  if (!child.started()) return outcome;
+  child.send(input);
+  child.closeInput();
   // The program ends at the end of its input: its standard error then reaches end of file.
   char buffer[4096];
-  ssize_t got;
-  while (spawned == 0 && (got = read(errors[0], buffer, sizeof buffer)) > 0)
+  for (ssize_t got; (got = read(child.errors(), buffer, sizeof buffer)) > 0;)
     outcome.errors.append(buffer, static_cast<std::size_t>(got));
-  close(errors[0]);
-  int status = 0;
-  if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+  std::optional<int> status = child.wait();
+  if (status && child.endingSignal() == 0) outcome.status = status;
   return outcome;
 }
 
@@ -196,88 +141,46 @@ TEST(QuellorStreamTest, FailedOutputIsSaidOnceAndTheStatusIsNotZero) {
 }
 
 TEST(QuellorStreamTest, OutputCutByAClosedPipeStillEndsBySigpipe) {
-  int toChild[2], fromChild[2];
-  ASSERT_EQ(pipe(toChild), 0);
+  int fromChild[2];
   ASSERT_EQ(pipe(fromChild), 0);
   close(fromChild[0]);  // nobody reads: the first write meets a closed pipe
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
-  posix_spawn_file_actions_addclose(&actions, toChild[1]);
   // The test ignores SIGPIPE; the program gets the default action back, as from a shell.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  char* argv[] = {const_cast<char*>(QUELLOR_PATH), nullptr};
-  pid_t pid = -1;
-  ASSERT_EQ(posix_spawn(&pid, QUELLOR_PATH, &actions, &attributes, argv, environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  close(toChild[0]);
+  ChildOptions options;
+  options.output = ChildStream::from(fromChild[1]);
+  ChildProcess child({QUELLOR_PATH}, options);
   close(fromChild[1]);
-  close(toChild[1]);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+  ASSERT_TRUE(child.started());
+  child.closeInput();
+  ASSERT_TRUE(child.wait().has_value());
+  EXPECT_EQ(child.endingSignal(), SIGPIPE);
 }
 
 // Each prompt reaches the pipe before the program waits for the answer, though an end of
 // line alone sends nothing: the dialogue goes step by step, as a person or an expect
 // script on the other end would hold it.
 TEST(QuellorStreamTest, EveryPromptArrivesBeforeTheProgramWaits) {
-  int toChild[2], fromChild[2];
-  ASSERT_EQ(pipe(toChild), 0);
-  ASSERT_EQ(pipe(fromChild), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
-  posix_spawn_file_actions_addclose(&actions, toChild[1]);
-  posix_spawn_file_actions_addclose(&actions, fromChild[0]);
-  char* argv[] = {const_cast<char*>(QUELLOR_PATH), nullptr};
-  pid_t pid = -1;
-  ASSERT_EQ(posix_spawn(&pid, QUELLOR_PATH, &actions, nullptr, argv, environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  close(toChild[0]);
-  close(fromChild[1]);
-  std::string seen;
+  ChildProcess child({QUELLOR_PATH});
+  ASSERT_TRUE(child.started());
   // Reads until the output ends with expected; false after the deadline or at its end.
   auto readUntilEnding = [&](const std::string& expected) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (seen.size() < expected.size() || seen.compare(seen.size() - expected.size(), expected.size(), expected) != 0) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      pollfd readable{fromChild[0], POLLIN, 0};
-      if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0) return false;
-      char buffer[4096];
-      ssize_t got = read(fromChild[0], buffer, sizeof buffer);
-      if (got <= 0) return false;
-      seen.append(buffer, static_cast<std::size_t>(got));
-    }
-    return true;
+    return child.readUntil([&expected](const std::string& seen) {
+      return seen.size() >= expected.size() &&
+             seen.compare(seen.size() - expected.size(), expected.size(), expected) == 0;
+    }, kDeadline);
   };
-  auto answer = [&](const char* line) {
-    ASSERT_EQ(write(toChild[1], line, strlen(line)), static_cast<ssize_t>(strlen(line)));
-  };
-  EXPECT_TRUE(readUntilEnding("Quellor for Metric\n" + MENU)) << seen;
+  auto answer = [&](const char* line) { ASSERT_TRUE(child.send(line)); };
+  EXPECT_TRUE(readUntilEnding("Quellor for Metric\n" + MENU)) << child.seen();
   answer("1\n");
-  EXPECT_TRUE(readUntilEnding("1\n\nMass =  ")) << seen;
+  EXPECT_TRUE(readUntilEnding("1\n\nMass =  ")) << child.seen();
   answer("2\n");
-  EXPECT_TRUE(readUntilEnding("2\n1.79751e+17 Joules\n" + MENU)) << seen;
+  EXPECT_TRUE(readUntilEnding("2\n1.79751e+17 Joules\n" + MENU)) << child.seen();
   answer("3\n");
-  EXPECT_TRUE(readUntilEnding("3\n\n\nPress any key...")) << seen;
+  EXPECT_TRUE(readUntilEnding("3\n\n\nPress any key...")) << child.seen();
   answer("\n");
-  close(toChild[1]);
+  child.closeInput();
   EXPECT_FALSE(readUntilEnding("\x01the end of the output\x01"));
-  close(fromChild[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(child.wait(), 0);
+  EXPECT_EQ(child.endingSignal(), 0);
 }
 
 }  // namespace

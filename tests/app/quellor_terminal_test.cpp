@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "testing/tmux_session.h"
+#include "testing/tmux_fixture.h"
 
 namespace brivel {
 namespace {
@@ -21,16 +21,49 @@ std::string withoutTrailingEmptyRows(std::string screen) {
   return screen;
 }
 
-class QuellorTerminalTest : public ::testing::Test {
+// Types a line and presses Enter.
+void enter(TmuxSession& session, const std::string& text) {
+  if (!text.empty()) session.sendText(text);
+  session.sendKey("Enter");
+}
+
+// From the start: waits for the menu, chooses Convert and waits for the mass prompt.
+bool reachMassPrompt(TmuxSession& session) {
+  if (!session.started() || !session.waitForText(MENU)) return false;
+  enter(session, "1");
+  return session.waitForText("Mass =");
+}
+
+// Ctrl-C, then a key for the pause: true when the program ended with status 1.
+bool interruptAndEnd(TmuxSession& session) {
+  session.sendKey("C-c");
+  if (!session.waitForText("Press any key...")) return false;
+  session.sendText(" ");
+  return session.waitForExit() == 1;
+}
+
+// Quit from the menu, then a key for the pause: true when the program ended with status 0.
+bool quitFromMenu(TmuxSession& session) {
+  enter(session, "3");
+  if (!session.waitForText("Press any key...")) return false;
+  session.sendText(" ");
+  return session.waitForExit() == 0;
+}
+
+const std::string TYPICAL_END = "Mass =  124\n1.114456e+19 Joules\n" + MENU;
+
+// After "12x4" was entered: waits for the marker, then Right, Right, '4' and Enter make
+// it 124; true when its energy and the menu showed.
+bool correctToOneTwentyFour(TmuxSession& session) {
+  if (!session.waitForText("[Invalid character]\n\nMass =")) return false;
+  session.sendKey("Right");
+  session.sendKey("Right");
+  enter(session, "4");
+  return session.waitForText(TYPICAL_END);
+}
+
+class QuellorTerminalTest : public testing::TmuxTest {
  protected:
-  void SetUp() override {
-    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-  }
-  // Types a line and presses Enter.
-  static void enter(TmuxSession& session, const std::string& text) {
-    if (!text.empty()) session.sendText(text);
-    session.sendKey("Enter");
-  }
   static void expectTerminalRestored(const TmuxSession& session) {
     EXPECT_FALSE(session.ttySettingsBefore().empty());
     EXPECT_EQ(session.ttySettingsAfter(), session.ttySettingsBefore());
@@ -39,26 +72,16 @@ class QuellorTerminalTest : public ::testing::Test {
 
 TEST_F(QuellorTerminalTest, TheTypicalEventOnTheScreen) {
   TmuxSession session({QUELLOR_PATH});
-  ASSERT_TRUE(session.started());
-  ASSERT_TRUE(session.waitForText(MENU));
-  enter(session, "1");
-  ASSERT_TRUE(session.waitForText("Mass ="));
+  ASSERT_TRUE(reachMassPrompt(session)) << session.capture();
   enter(session, "12x4");
   // The prompt comes again only after the marker and the beep.
-  ASSERT_TRUE(session.waitForText("[Invalid character]\n\nMass ="));
-  session.sendKey("Right");
-  session.sendKey("Right");
-  enter(session, "4");
-  ASSERT_TRUE(session.waitForText("Joules\n" + MENU));
+  ASSERT_TRUE(correctToOneTwentyFour(session)) << session.capture();
   EXPECT_EQ(withoutTrailingEmptyRows(session.capture()),
             "Quellor for Metric\n" + MENU + "  1\n\nMass =  12x4\n"
             "          └──[Invalid character]\n\nMass =  124\n1.114456e+19 Joules\n" + MENU);
   // The cursor waits just after the menu prompt, in column 40 of row 9.
   EXPECT_EQ(session.cursor(), std::make_pair(40, 9));
-  session.sendKey("C-c");
-  ASSERT_TRUE(session.waitForText("Press any key..."));
-  session.sendText("x");
-  EXPECT_EQ(session.waitForExit(), 1);
+  EXPECT_TRUE(interruptAndEnd(session)) << session.capture();
 }
 
 TEST_F(QuellorTerminalTest, QuitPausesAndEndsWithStatusZero) {
@@ -101,10 +124,7 @@ TEST_F(QuellorTerminalTest, AStrayMousePressAtTheMenuDoesNotHoldUpTheFinish) {
 
 TEST_F(QuellorTerminalTest, CtrlCDuringAnEntryEndsWithStatusOne) {
   TmuxSession session({QUELLOR_PATH});
-  ASSERT_TRUE(session.started());
-  ASSERT_TRUE(session.waitForText(MENU));
-  enter(session, "1");
-  ASSERT_TRUE(session.waitForText("Mass ="));
+  ASSERT_TRUE(reachMassPrompt(session)) << session.capture();
   session.sendText("12");
   session.sendKey("C-c");
   ASSERT_TRUE(session.waitForText("Mass =  12<Ctrl-C>\n\nPress any key..."));
@@ -115,10 +135,7 @@ TEST_F(QuellorTerminalTest, CtrlCDuringAnEntryEndsWithStatusOne) {
 
 TEST_F(QuellorTerminalTest, EscAndEditingKeysBehaveAsOnThePc) {
   TmuxSession session({QUELLOR_PATH});
-  ASSERT_TRUE(session.started());
-  ASSERT_TRUE(session.waitForText(MENU));
-  enter(session, "1");
-  ASSERT_TRUE(session.waitForText("Mass ="));
+  ASSERT_TRUE(reachMassPrompt(session)) << session.capture();
   session.sendText("9x");
   session.sendKey("BSpace");
   session.sendText("y");
@@ -133,10 +150,7 @@ TEST_F(QuellorTerminalTest, EscAndEditingKeysBehaveAsOnThePc) {
   session.sendText("55");
   session.sendKey("Escape");
   ASSERT_TRUE(session.waitForText("Joules\n" + MENU + "  1\n\nMass =\n0 Joules\n" + MENU));
-  enter(session, "3");
-  ASSERT_TRUE(session.waitForText("Press any key..."));
-  session.sendText(" ");
-  EXPECT_EQ(session.waitForExit(), 0);
+  EXPECT_TRUE(quitFromMenu(session)) << session.capture();
   expectTerminalRestored(session);
 }
 
@@ -155,10 +169,7 @@ TEST_F(QuellorTerminalTest, AnOverfullEntryOnTheBottomRowIsDroppedAndAskedAgain)
   EXPECT_EQ(session.captureRow(24), MENU + "  " + overfull);
   EXPECT_EQ(session.captureRow(25), MENU);
   EXPECT_EQ(session.cursor(), std::make_pair(40, 25));
-  enter(session, "3");
-  ASSERT_TRUE(session.waitForText("Press any key..."));
-  session.sendText(" ");
-  EXPECT_EQ(session.waitForExit(), 0);
+  EXPECT_TRUE(quitFromMenu(session)) << session.capture();
   expectTerminalRestored(session);
 }
 
@@ -166,20 +177,14 @@ TEST_F(QuellorTerminalTest, AnOverfullEntryOnTheBottomRowIsDroppedAndAskedAgain)
 // holds 91 characters.
 TEST_F(QuellorTerminalTest, TheFullRowIsTheTerminalsRealWidth) {
   TmuxSession session({QUELLOR_PATH}, {}, 100, 25);
-  ASSERT_TRUE(session.started());
-  ASSERT_TRUE(session.waitForText(MENU));
-  enter(session, "1");
-  ASSERT_TRUE(session.waitForText("Mass ="));
+  ASSERT_TRUE(reachMassPrompt(session)) << session.capture();
   enter(session, std::string(90, '0') + "1");  // 91 characters: still on the row
   ASSERT_TRUE(session.waitForText("\n8.987551e+16 Joules\n" + MENU)) << session.capture();
   enter(session, "1");
   ASSERT_TRUE(session.waitForText("Joules\n" + MENU + "  1\n\nMass ="));
   session.sendText(std::string(92, '5'));  // the 92nd lands in column 100
   ASSERT_TRUE(session.waitForText(std::string(92, '5') + "\nMass =")) << session.capture();
-  session.sendKey("C-c");
-  ASSERT_TRUE(session.waitForText("Press any key..."));
-  session.sendText(" ");
-  EXPECT_EQ(session.waitForExit(), 1);
+  EXPECT_TRUE(interruptAndEnd(session)) << session.capture();
 }
 
 }  // namespace
@@ -190,22 +195,11 @@ namespace {
 
 using testing::TmuxSession;
 
-const std::string TYPICAL_END = "Mass =  124\n1.114456e+19 Joules\n" + MENU;
-
 // Menu 1, '12x4', Right Right '4': the typical event, waiting for each screen in turn.
 void typicalEvent(TmuxSession& session) {
-  ASSERT_TRUE(session.waitForText(MENU)) << session.capture();
-  session.sendText("1");
-  session.sendKey("Enter");
-  ASSERT_TRUE(session.waitForText("Mass =")) << session.capture();
-  session.sendText("12x4");
-  session.sendKey("Enter");
-  ASSERT_TRUE(session.waitForText("[Invalid character]\n\nMass =")) << session.capture();
-  session.sendKey("Right");
-  session.sendKey("Right");
-  session.sendText("4");
-  session.sendKey("Enter");
-  ASSERT_TRUE(session.waitForText(TYPICAL_END)) << session.capture();
+  ASSERT_TRUE(reachMassPrompt(session)) << session.capture();
+  enter(session, "12x4");
+  ASSERT_TRUE(correctToOneTwentyFour(session)) << session.capture();
 }
 
 // Rows from..to of the screen, joined with '\n'.
@@ -215,12 +209,7 @@ std::string rows(const TmuxSession& session, int from, int to) {
   return text;
 }
 
-class QuellorAwkwardTerminalTest : public ::testing::TestWithParam<const char*> {
- protected:
-  void SetUp() override {
-    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-  }
-};
+using QuellorAwkwardTerminalTest = testing::TmuxTestOf<::testing::TestWithParam<const char*>>;
 
 // A link on which the answer to the position request comes 300 ms late (everything the
 // terminal sends does), or never: quellor starts on row 20, believes row 1 at first, and
@@ -253,20 +242,12 @@ TEST_P(QuellorAwkwardTerminalTest, ErasingAndTheMarkerStayOnTheEntrysRowOverASlo
             "Quellor for Metric\n" + MENU + "  1\n\nMass =  98\n8.8078e+18 Joules\n" +
             MENU + "  1\n\nMass =\n0 Joules\n" + MENU + "  1\n\nMass =  12x4\n"
             "          └──[Invalid character]\n\n" + TYPICAL_END);
-  session.sendKey("C-c");
-  ASSERT_TRUE(session.waitForText("Press any key..."));
-  session.sendText(" ");
-  EXPECT_EQ(session.waitForExit(), 1);
+  EXPECT_TRUE(interruptAndEnd(session)) << session.capture();
 }
 
 INSTANTIATE_TEST_SUITE_P(LateOrNever, QuellorAwkwardTerminalTest, ::testing::Values("300", "never"));
 
-class QuellorTerminalChangesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-  }
-};
+using QuellorTerminalChangesTest = testing::TmuxTest;
 
 // Below 80 columns a row still holds 80 columns, shown over the terminal's rows: the
 // menu and the mass can be answered, and the marker stands under the 'x'.
@@ -284,10 +265,7 @@ TEST_F(QuellorTerminalChangesTest, TheTypicalEventAtFortyAndTwentyColumns) {
       EXPECT_EQ(rows(session, 1, 10),
                 "and Notes/3. Quit  1\n\nMass =  12x4\n          └──[Invali\nd character]\n\n"
                 "Mass =  124\n1.114456e+19 Joules\n1.Convert/2.Credits\nand Notes/3. Quit");
-    session.sendKey("C-c");
-    ASSERT_TRUE(session.waitForText("Press any key..."));
-    session.sendText(" ");
-    EXPECT_EQ(session.waitForExit(), 1);
+    EXPECT_TRUE(interruptAndEnd(session)) << session.capture();
   }
 }
 
@@ -295,11 +273,7 @@ TEST_F(QuellorTerminalChangesTest, TheTypicalEventAtFortyAndTwentyColumns) {
 // the last three, which now stand on the terminal's second row of the entry.
 TEST_F(QuellorTerminalChangesTest, ShrinkingBelowTheEntryThenBackspace) {
   TmuxSession session({QUELLOR_PATH});
-  ASSERT_TRUE(session.started());
-  ASSERT_TRUE(session.waitForText(MENU));
-  session.sendText("1");
-  session.sendKey("Enter");
-  ASSERT_TRUE(session.waitForText("Mass ="));
+  ASSERT_TRUE(reachMassPrompt(session)) << session.capture();
   const std::string digits = "1234567890123456789012345678901234567890";
   session.sendText(digits);
   ASSERT_TRUE(session.waitForText("Mass =  " + digits));
@@ -314,10 +288,7 @@ TEST_F(QuellorTerminalChangesTest, ShrinkingBelowTheEntryThenBackspace) {
   session.sendKey("Right");  // the recall goes on from the 38th character: none yet
   session.sendKey("Enter");
   ASSERT_TRUE(session.waitForText(digits.substr(32, 5) + "\nEnergy out of range")) << session.capture();
-  session.sendKey("C-c");
-  ASSERT_TRUE(session.waitForText("Press any key..."));
-  session.sendText(" ");
-  EXPECT_EQ(session.waitForExit(), 1);
+  EXPECT_TRUE(interruptAndEnd(session)) << session.capture();
 }
 
 // The program's process in a shell's job: the child of the shell that tmux runs.
@@ -354,14 +325,8 @@ TEST_F(QuellorTerminalChangesTest, SuspendAndContinueMidEntry) {
   session.sendText("fg");
   session.sendKey("Enter");
   ASSERT_TRUE(session.waitForText(std::string(QUELLOR_PATH) + "\nMass =  12")) << session.capture();
-  session.sendText("x4");
-  session.sendKey("Enter");
-  ASSERT_TRUE(session.waitForText("[Invalid character]\n\nMass =")) << session.capture();
-  session.sendKey("Right");
-  session.sendKey("Right");
-  session.sendText("4");
-  session.sendKey("Enter");
-  ASSERT_TRUE(session.waitForText(TYPICAL_END)) << session.capture();
+  enter(session, "x4");
+  ASSERT_TRUE(correctToOneTwentyFour(session)) << session.capture();
   EXPECT_EQ(rows(session, 2, 5), "Quellor for Metric\n" + MENU + "  1\n\nMass =  12");
   EXPECT_EQ(session.captureRow(6).rfind("[1]+  Stopped", 0), 0u) << session.capture();
   EXPECT_EQ(session.captureRow(7), "$ fg");
@@ -377,27 +342,14 @@ TEST_F(QuellorTerminalChangesTest, SuspendAndContinueMidEntry) {
 // still erases.
 TEST_F(QuellorTerminalChangesTest, TheTypicalEventOnADumbTerminal) {
   TmuxSession session({"/usr/bin/env", "TERM=dumb", QUELLOR_PATH});
-  ASSERT_TRUE(session.started());
-  ASSERT_TRUE(session.waitForText(MENU));
-  session.sendText("1");
-  session.sendKey("Enter");
-  ASSERT_TRUE(session.waitForText("Mass ="));
+  ASSERT_TRUE(reachMassPrompt(session)) << session.capture();
   session.sendText("12x49");
   session.sendKey("BSpace");
   session.sendKey("Enter");
-  ASSERT_TRUE(session.waitForText("[Invalid character]\n\nMass =")) << session.capture();
-  session.sendKey("Right");
-  session.sendKey("Right");
-  session.sendText("4");
-  session.sendKey("Enter");
-  ASSERT_TRUE(session.waitForText(TYPICAL_END)) << session.capture();
+  ASSERT_TRUE(correctToOneTwentyFour(session)) << session.capture();
   EXPECT_EQ(rows(session, 1, 9), "Quellor for Metric\n" + MENU + "  1\n\nMass =  12x4\n"
             "          └──[Invalid character]\n\n" + TYPICAL_END);
-  session.sendText("3");
-  session.sendKey("Enter");
-  ASSERT_TRUE(session.waitForText("Press any key..."));
-  session.sendText(" ");
-  EXPECT_EQ(session.waitForExit(), 0);
+  EXPECT_TRUE(quitFromMenu(session)) << session.capture();
 }
 
 }  // namespace

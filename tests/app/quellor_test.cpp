@@ -1,5 +1,5 @@
 // The calculator on the scripted console: its dialogue, screen by screen.
-#include "app/quellor.h"
+#include "quellor.h"
 
 #include <gtest/gtest.h>
 

@@ -4,18 +4,18 @@
 
 #include <string>
 
-#include "testing/tmux_session.h"
+#include "testing/tmux_fixture.h"
 
 namespace brivel::testing {
 namespace {
 
-class ExamplesEndToEnd : public ::testing::Test {
+class ExamplesEndToEnd : public TmuxTest {
  protected:
   void SetUp() override {
 #ifndef BRIVEL_EXAMPLE_KEY_CODES
     GTEST_SKIP() << "the examples are not built";
 #endif
-    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    TmuxTest::SetUp();
   }
 };
 

@@ -1,13 +1,13 @@
-#include "devices/key_wait.h"
+#include <brivel/devices/key_wait.h>
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
-#include "devices/mouse.h"
-#include "devices/probe_console.h"
-#include "frame/console_platform.h"
+#include <brivel/devices/mouse.h>
+#include "testing/scripted_console_fixture.h"
+#include <brivel/frame/platform/console_platform.h>
 
 namespace brivel {
 namespace {
@@ -19,6 +19,19 @@ class KeyWaitTest : public testing::ProbeConsoleTest {
     device().attachMouse();
     device().moveMouse(x, y, 0, 0);
     detectMouse();
+  }
+  // A fresh mouse state, a mouse standing idle at (40, 40) from 1000 ms on, then these
+  // states at times counted from then; the clock is moved there and the mouse detected.
+  // The start's virtual time.
+  std::int64_t detectedMouseWith(const std::vector<MouseSample>& states) {
+    testing::resetMouseState();
+    device().attachMouse();
+    std::int64_t start = now() + 1000;
+    device().moveMouse(40, 40, 0, start);
+    for (const MouseSample& s : states) device().moveMouse(s.x, s.y, s.buttons, start + s.atMs);
+    sleepMs(static_cast<std::int32_t>(start - now()));
+    detectMouse();
+    return start;
   }
   // A press of these buttons at (x, y) from pressMs, released at releaseMs.
   void click(int buttons, std::int64_t pressMs, std::int64_t releaseMs, int x = 0, int y = 0) {
@@ -250,13 +263,7 @@ TEST_F(KeyWaitTest, MouseEventTurnsPolledStatesIntoClicksAndMovements) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::resetMouseState();
-    device().attachMouse();
-    std::int64_t start = now() + 1000;
-    device().moveMouse(40, 40, 0, start);
-    for (const MouseSample& s : c.states) device().moveMouse(s.x, s.y, s.buttons, start + s.atMs);
-    sleepMs(static_cast<std::int32_t>(start - now()));
-    detectMouse();
+    std::int64_t start = detectedMouseWith(c.states);
     for (const Poll& poll : c.polls) {
       sleepMs(static_cast<std::int32_t>(start + poll.atMs - now()));
       EXPECT_EQ(mouseEvent(), poll.event) << "at " << poll.atMs;
@@ -367,18 +374,12 @@ TEST_F(KeyWaitTest, WaitClickEndsAsItsTableSays) {
       {4, {{10, 40, 40, 4}, {20, 40, 40, 0}}, 4, 20},
       {4, {{10, 40, 40, 1}, {20, 40, 40, 0}, {30, 56, 40, 0}}, 0, 30},
       {7, {{10, 40, 40, 7}, {20, 40, 40, 0}}, 7, 20},
-      {8, {{10, 40, 40, 7}, {20, 40, 40, 0}, {30, 41, 40, 0}}, 0, 30},
+      {8, {{10, 40, 40, 7}, {20, 40, 40, 0}, {30, 48, 40, 0}}, 0, 30},  // one cell to the right
       {-1, {{10, 40, 40, 1}, {20, 40, 40, 0}, {30, 40, 48, 0}}, 0, 30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "waitClick(" << c.button << ") ending at " << c.endsAt);
-    testing::resetMouseState();
-    device().attachMouse();
-    std::int64_t start = now() + 1000;
-    device().moveMouse(40, 40, 0, start);
-    for (const MouseSample& s : c.states) device().moveMouse(s.x, s.y, s.buttons, start + s.atMs);
-    sleepMs(static_cast<std::int32_t>(start - now()));
-    detectMouse();
+    std::int64_t start = detectedMouseWith(c.states);
     mouseEvent();  // the reference position
     EXPECT_EQ(waitClick(c.button), c.result);
     EXPECT_EQ(now() - start, c.endsAt);

@@ -6,19 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "testing/tmux_session.h"
+#include "testing/tmux_fixture.h"
 
 namespace brivel::testing {
 namespace {
 
 const std::string kProbe = BRIVEL_MOUSE_WAIT_PROBE;
 
-class MouseEndToEnd : public ::testing::Test {
+class MouseEndToEnd : public TmuxTest {
  protected:
-  void SetUp() override {
-    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-  }
-
   // Whether the program has asked the terminal for mouse reports (any motion, SGR form).
   static std::string reporting(const TmuxSession& session) {
     return session.tmux({"display-message", "-p", "-t", "main", "#{mouse_any_flag}#{mouse_sgr_flag}"});

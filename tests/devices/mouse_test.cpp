@@ -1,27 +1,34 @@
-#include "devices/mouse.h"
+#include <brivel/devices/mouse.h>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
-#include "devices/probe_console.h"
+#include "testing/scripted_console_fixture.h"
 
 namespace brivel {
 namespace {
 
-class MouseTest : public testing::ProbeConsoleTest {};
+using Status = std::array<std::int16_t, 3>;  // x, y, buttons
+
+class MouseTest : public testing::ProbeConsoleTest {
+ protected:
+  // What getMouseStatus gives, into variables that held 5, 6 and 7 before.
+  static Status status() {
+    std::int16_t x = 5;
+    std::int16_t y = 6;
+    std::int16_t buttons = 7;
+    getMouseStatus(x, y, buttons);
+    return {x, y, buttons};
+  }
+};
 
 TEST_F(MouseTest, WithoutADriverEverythingBehavesAsNoMouse) {
   EXPECT_EQ(detectMouse(), 0);
   EXPECT_EQ(mousePresent, 0);
   EXPECT_EQ(mouseCursorHidden, 1);
-  std::int16_t x = 5;
-  std::int16_t y = 6;
-  std::int16_t buttons = 7;
-  getMouseStatus(x, y, buttons);
-  EXPECT_EQ(x, 0);
-  EXPECT_EQ(y, 0);
-  EXPECT_EQ(buttons, 0);
+  EXPECT_EQ(status(), (Status{0, 0, 0}));
   showMouse();
   hideMouse();
   hideMouseIfShown();
@@ -35,13 +42,26 @@ TEST_F(MouseTest, StatusComesFromTheDriverAsXYAndTheButtonMask) {
   device().attachMouse();
   device().moveMouse(312, 96, 5, 0);
   EXPECT_EQ(detectMouse(), 1);
-  std::int16_t x = 0;
-  std::int16_t y = 0;
-  std::int16_t buttons = 0;
-  getMouseStatus(x, y, buttons);
-  EXPECT_EQ(x, 312);
-  EXPECT_EQ(y, 96);
-  EXPECT_EQ(buttons, 5);
+  EXPECT_EQ(status(), (Status{312, 96, 5}));
+}
+
+// The scripted pointer goes through the driver model of the real devices: on the 80 x 25
+// console the driver reports whole cells within 0..632 and 0..192.
+TEST_F(MouseTest, TheDriverReportsThePointerInWholeCellsWithinTheScreen) {
+  struct Case {
+    int x, y;
+    std::int16_t reportedX, reportedY;
+  };
+  const std::vector<Case> cases = {
+      {8, 16, 8, 16}, {13, 23, 8, 16}, {-5, -9, 0, 0}, {700, 300, 632, 192}, {639, 199, 632, 192},
+  };
+  device().attachMouse();
+  detectMouse();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
+    device().moveMouse(c.x, c.y, 0);
+    EXPECT_EQ(status(), (Status{c.reportedX, c.reportedY, 0}));
+  }
 }
 
 TEST_F(MouseTest, TheHiddenFlagIsTheLibrarysOwnBelief) {
@@ -97,7 +117,7 @@ TEST_F(MouseTest, MouseCallLoadsAndStoresExactlyTheRegistersOfEachFunction) {
   const std::vector<Case> cases = {
       {0, -1, 22, 2, true},   // m3 untouched
       {3, 24, 16, 2, true},   // x, y, buttons
-      {11, 24, 16, 33, true}, // motion since the reset; m4 untouched
+      {11, 16, 8, 33, true},  // motion since the reset; m4 untouched
       {1, 11, 22, 33, true},  {2, 11, 22, 33, true},
       {5, 11, 22, 33, false}, {-1, 11, 22, 33, false}, {27, 11, 22, 33, false},
   };
@@ -107,6 +127,9 @@ TEST_F(MouseTest, MouseCallLoadsAndStoresExactlyTheRegistersOfEachFunction) {
     std::int16_t m2 = 11;
     std::int16_t m3 = 22;
     std::int16_t m4 = 33;
+    // The pointer moves between the status read and the motion read: two cells to the
+    // right and one down.
+    if (c.function == 11) device().moveMouse(40, 24, 2);
     mouseCall(c.function, m2, m3, m4);
     EXPECT_EQ(m2, c.m2);
     EXPECT_EQ(m3, c.m3);

@@ -9,10 +9,10 @@
 //   3. "click?": waitClick (0), shows its result, and finishes with it as the exit code.
 #include <iostream>
 
-#include "devices/key_wait.h"
-#include "devices/mouse.h"
-#include "frame/console_platform.h"
-#include "frame/program_frame.h"
+#include <brivel/devices/key_wait.h>
+#include <brivel/devices/mouse.h>
+#include <brivel/frame/platform/console_platform.h>
+#include <brivel/frame/program_frame.h>
 
 int main() {
   using namespace brivel;

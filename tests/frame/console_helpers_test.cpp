@@ -1,11 +1,11 @@
-#include "frame/console_helpers.h"
+#include <brivel/frame/console_helpers.h>
 
 #include <gtest/gtest.h>
 
 #include <iostream>
 
-#include "devices/probe_console.h"
-#include "frame/console_platform.h"
+#include "testing/scripted_console_fixture.h"
+#include <brivel/frame/platform/console_platform.h>
 
 namespace brivel {
 namespace {

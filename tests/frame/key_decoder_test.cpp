@@ -1,5 +1,5 @@
-#include "frame/key_decoder.h"
-#include "frame/key_codes.h"
+#include "frame/platform/terminal/key_decoder.h"
+#include <brivel/frame/platform/key_codes.h>
 
 #include <gtest/gtest.h>
 

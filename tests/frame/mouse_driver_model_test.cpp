@@ -1,4 +1,4 @@
-#include "frame/mouse_driver_model.h"
+#include "frame/platform/mouse_driver_model.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include <iostream>
 #include <memory>
 
-#include "frame/console_device.h"
-#include "frame/console_helpers.h"
-#include "frame/console_platform.h"
-#include "frame/program_frame.h"
+#include "frame/platform/console_device.h"
+#include <brivel/frame/console_helpers.h>
+#include <brivel/frame/platform/console_platform.h>
+#include <brivel/frame/program_frame.h>
 #include "graphics/graphics_fixture.h"
 
 namespace brivel {

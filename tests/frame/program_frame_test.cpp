@@ -1,4 +1,4 @@
-#include "frame/program_frame.h"
+#include <brivel/frame/program_frame.h>
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "devices/mouse.h"
-#include "devices/probe_console.h"
-#include "frame/console_device.h"
-#include "frame/console_platform.h"
-#include "frame/stream_device.h"
+#include <brivel/devices/mouse.h>
+#include "testing/scripted_console_fixture.h"
+#include "frame/platform/console_device.h"
+#include "frame/platform/console_internals.h"
+#include "frame/platform/stream/stream_device.h"
 
 namespace brivel {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "frame/console_platform.h"
+#include "frame/platform/console_internals.h"
 #include "testing/scripted_console_fixture.h"
 
 namespace brivel {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,12 +10,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "frame/sdl_module.h"
-#include "frame/sound.h"
+#include "frame/platform/sdl/sdl_module.h"
+#include "frame/platform/sound.h"
+#include "testing/child_process.h"
 
 namespace brivel {
 namespace {
@@ -89,41 +89,15 @@ void recordOnDiskDriver(const std::function<void()>& play, std::vector<std::int1
 // exit status and fills output. A child that has not ended within 20 s is killed and
 // reported as -2.
 int inChild(const std::function<int()>& body, std::string& output) {
-  int ends[2];
-  if (pipe(ends) != 0) return -1;
-  std::fflush(nullptr);
-  pid_t child = fork();
-  if (child == 0) {
-    dup2(ends[1], 1);
-    dup2(ends[1], 2);
-    close(ends[0]);
-    close(ends[1]);
-    _exit(body());
-  }
-  close(ends[1]);
-  int status = 0;
-  bool ended = false;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!ended && std::chrono::steady_clock::now() < deadline) {
-    pollfd readable{ends[0], POLLIN, 0};
-    if (poll(&readable, 1, 50) > 0) {
-      char chunk[512];
-      ssize_t got = read(ends[0], chunk, sizeof chunk);
-      if (got > 0) output.append(chunk, static_cast<std::size_t>(got));
-    }
-    ended = waitpid(child, &status, WNOHANG) == child;
-  }
-  if (!ended) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    close(ends[0]);
-    return -2;
-  }
-  // What the child wrote last; its end of the pipe is closed now, so this ends.
-  char chunk[512];
-  for (ssize_t got; (got = read(ends[0], chunk, sizeof chunk)) > 0;) output.append(chunk, static_cast<std::size_t>(got));
-  close(ends[0]);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  testing::ChildOptions options;
+  options.input = testing::ChildStream::keep();
+  options.errors = testing::ChildStream::sameAsOutput();
+  testing::ChildProcess child(body, options);
+  if (!child.started()) return -1;
+  bool ended = child.readToEnd(std::chrono::seconds(20));
+  std::optional<int> status = ended ? child.wait(std::chrono::seconds(20)) : std::nullopt;
+  output = child.seen();
+  return status ? *status : -2;  // one still running is killed as the child goes
 }
 
 // The fork tests need a process that has not loaded SDL yet: its state would be inherited.

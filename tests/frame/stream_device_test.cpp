@@ -1,4 +1,4 @@
-#include "frame/stream_device.h"
+#include "frame/platform/stream/stream_device.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -233,6 +233,28 @@ TEST_F(StreamDeviceTest, PrintableKeysReadInAreTakenAsARun) {
     EXPECT_EQ(std::string(into, taken), c.taken);
     EXPECT_EQ(keys(static_cast<int>(c.thenKeys.size())), c.thenKeys);
   }
+}
+
+// Runs of printable keys, single keys and standard input take the same bytes in order:
+// a run starts after the bytes that give no key (a NUL, the line feed of a CR LF read as
+// Enter), and standard input after a CR read as Enter leaves out its line feed too.
+TEST_F(StreamDeviceTest, PrintableRunsKeysAndStandardInputTakeTheBytesInOrder) {
+  const char typed[] = "ab\r\ncd\0ef\r\ngh\nij\n";
+  type(std::string(typed, sizeof typed - 1));
+  ASSERT_TRUE(device_->keyWaiting());
+  char into[80];
+  auto run = [&] { return std::string(into, device_->takePrintableKeys(into, sizeof into)); };
+  EXPECT_EQ(run(), "ab");
+  EXPECT_EQ(keys(1), std::vector<int>{13});
+  EXPECT_EQ(run(), "cd");
+  EXPECT_EQ(run(), "ef");
+  EXPECT_EQ(keys(1), std::vector<int>{13});
+  char line[80];
+  std::ptrdiff_t got = device_->readStandardInput(line, sizeof line);
+  ASSERT_GT(got, 0);
+  EXPECT_EQ(std::string(line, static_cast<std::size_t>(got)), "gh\n");
+  EXPECT_EQ(run(), "ij");
+  EXPECT_EQ(keys(1), std::vector<int>{13});
 }
 
 TEST_F(StreamDeviceTest, ASignalThatEndsTheProcessSendsTheBufferFirst) {

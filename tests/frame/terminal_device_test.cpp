@@ -1,6 +1,6 @@
 // The terminal device on a pseudo-terminal of the test's own: the test plays the
 // terminal on the master side, reading what the device sends and typing bytes.
-#include "frame/terminal_device.h"
+#include "frame/platform/terminal/terminal_device.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "testing/child_process.h"
 #include "testing/pseudo_terminal.h"
 
 namespace brivel {
@@ -359,9 +360,9 @@ TEST(TerminalDeviceGone, TerminalGoneEndsTheProgramWithTheEndOfInputCode) {
 // device runs in a job of a small session of its own.
 TEST(TerminalDeviceStop, StopAndContinue) {
   Pty pty;
-  pid_t leader = fork();
-  ASSERT_GE(leader, 0);
-  if (leader == 0) {
+  testing::ChildOptions ownStreams;
+  ownStreams.input = ownStreams.output = ownStreams.errors = testing::ChildStream::keep();
+  testing::ChildProcess leader([&pty] {
     setsid();
     int terminal = open(pty.name().c_str(), O_RDWR);  // becomes the controlling terminal
     pid_t job = fork();
@@ -378,8 +379,9 @@ TEST(TerminalDeviceStop, StopAndContinue) {
     }
     int status = 0;
     waitpid(job, &status, 0);
-    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 100);
-  }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+  }, ownStreams);
+  ASSERT_TRUE(leader.started());
   ASSERT_TRUE(pty.openSlave());
   std::string greeting = pty.readUntil("\n");
   std::size_t at = greeting.find("ready ");
@@ -398,9 +400,7 @@ TEST(TerminalDeviceStop, StopAndContinue) {
   kill(job, SIGCONT);
   EXPECT_TRUE(waitFor(true)) << "not raw again after continue";
   pty.type("q");
-  int status = -1;
-  waitpid(leader, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(leader.wait(std::chrono::seconds(20)), 0);
 }
 
 }  // namespace

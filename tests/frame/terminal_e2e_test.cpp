@@ -12,7 +12,7 @@
 #include <functional>
 #include <iostream>
 
-#include "testing/tmux_session.h"
+#include "testing/tmux_fixture.h"
 
 namespace brivel::testing {
 namespace {
@@ -27,12 +27,7 @@ bool screenHas(const TmuxSession& session, const std::string& text) {
   });
 }
 
-class TerminalEndToEnd : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-  }
-};
+using TerminalEndToEnd = TmuxTest;
 
 TEST_F(TerminalEndToEnd, KeysArriveAsPcCodes) {
   TmuxSession session({kProbe, "keys"});
@@ -264,11 +259,12 @@ TEST_F(TerminalEndToEnd, WaitingForAKeyUsesNoCpu) {
 namespace brivel::testing {
 namespace {
 
-// printf, puts, putchar, fwrite, std::cout, std::cerr and fprintf(stderr) mixed, then a
-// number entry with '12x4': every "\n" starts the next row at column 1, and the marker
-// stands under the 'x'.
-TEST(TerminalStdio, MixedOutputAndTheMarkerOnTheWholeScreen) {
-  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+// printf, puts, putchar, fwrite, std::cout, std::cerr and fprintf(stderr) mixed (UTF-8 on
+// the error streams), then a number entry with '12x4': every "\n" starts the next row at
+// column 1, and the marker stands under the 'x'.
+using TerminalStdio = TmuxTest;
+
+TEST_F(TerminalStdio, MixedOutputAndTheMarkerOnTheWholeScreen) {
   TmuxSession session({BRIVEL_TERMINAL_PROBE, "stdio"});
   ASSERT_TRUE(session.started());
   ASSERT_TRUE(session.waitForText("Number =")) << session.capture();
@@ -283,7 +279,7 @@ TEST(TerminalStdio, MixedOutputAndTheMarkerOnTheWholeScreen) {
   std::string screen = session.capture();
   while (!screen.empty() && screen.back() == '\n') screen.pop_back();
   EXPECT_EQ(screen,
-            "printf 1\nputs 2\n3\nfwrite 4\ncout 5\ncerr 6\nstderr 7\n"
+            "printf 1\nputs 2\n3\nfwrite 4\ncout 5\ncerr 6 Zo\xC3\xAB\nstderr 7 \xE2\x82\xAC\n"
             "no end of line, then cout: 8\nNumber =  12x4\n"
             "            └──[Invalid character]\n\nNumber =  124\ngot 124");
   EXPECT_EQ(session.waitForExit(), 0);

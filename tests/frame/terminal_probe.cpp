@@ -12,6 +12,14 @@
 //   terminal_probe cpu     waits for one key and reports the CPU time the wait used
 //   terminal_probe stdio   writes with printf, puts, putchar, fwrite, std::cout and
 //                          std::cerr, then asks for a number until one is valid
+//   terminal_probe utf8    writes UTF-8 text (std::cout, printf, putchar byte by byte) and
+//                          a code page 437 box on one row, asks for a number there and
+//                          with a UTF-8 prompt, shows the column after wide characters,
+//                          then writes bytes valid in both readings before and after
+//                          setTextEncoding(Cp437)
+//   terminal_probe stdin   reads with std::getline, fgets and scanf, then shows what each
+//                          read; "mixed" reads a line, a number entry, a line and a
+//                          character in turn
 #include <sys/resource.h>
 
 #include <chrono>
@@ -21,9 +29,10 @@
 #include <iostream>
 #include <string>
 
-#include "frame/console_platform.h"
-#include "frame/program_frame.h"
-#include "input/prompted_input.h"
+#include "frame/platform/console_internals.h"
+#include <brivel/frame/program_frame.h>
+#include <brivel/frame/platform/text_encoding.h>
+#include <brivel/input/prompted_input.h>
 
 namespace {
 
@@ -84,12 +93,74 @@ int stdio() {
   std::putchar('\n');
   std::fwrite("fwrite 4\n", 1, 9, stdout);
   std::cout << "cout 5" << std::endl;
-  std::cerr << "cerr 6" << std::endl;
-  std::fprintf(stderr, "stderr %d\n", 7);
+  std::cerr << "cerr 6 Zo\xC3\xAB" << std::endl;  // UTF-8 on stderr too
+  std::fprintf(stderr, "stderr %d \xE2\x82\xAC\n", 7);
   std::printf("no end of line, then cout: ");
   std::cout << "8" << std::endl;
   double value = brivel::inputDouble("Number =  ");
   std::printf("got %g\n", value);
+  return 0;
+}
+
+int utf8() {
+  brivel::startProgram();
+  std::cout << "Zo\xC3\xAB 20\xC2\xB0" "C ";
+  std::printf("\xE2\x82\xAC");
+  // A character's bytes in writes of their own still make the character.
+  for (const char* at = "5 \xE2\x94\x8C\xE2\x94\x80\xE2\x94\x80\xE2\x94\x90 "; *at != '\0'; ++at)
+    std::putchar(*at);
+  std::cout << "\xDA\xC4\xBF ";
+  std::int16_t number = brivel::inputInt("n? ");
+  std::int16_t degrees = brivel::inputInt("Temp\xC3\xA9rature \xC2\xB0" "C? ");
+  std::cout << "got " << number << " " << degrees << "\n";
+  std::cout << "wide \xE6\x97\xA5\xE6\x9C\xAC";
+  int column = brivel::consoleColumn();  // the model counts two cells for each
+  std::cout << " col=" << column << "\n";
+  std::cout << "utf8 \xC4\x80" << std::endl;
+  brivel::setTextEncoding(brivel::TextEncoding::Cp437);
+  std::cout << "cp437 \xC4\x80 \xC3\xAB" << std::endl;
+  return 0;
+}
+
+// What the standard streams read, with its bytes shown where they are not printable.
+std::string shown(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c >= 32 && c < 127) {
+      out += static_cast<char>(c);
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", c);
+      out += escape;
+    }
+  }
+  return out;
+}
+
+int standardInput(bool mixed) {
+  brivel::startProgram();
+  std::string city;
+  std::printf("City? ");
+  std::getline(std::cin, city);
+  if (mixed) {
+    std::int16_t number = brivel::inputInt("Entry? ");
+    char line[64] = "";
+    std::printf("Line? ");
+    if (!std::fgets(line, sizeof line, stdin)) std::strcpy(line, "(none)");
+    int c = std::getchar();
+    int end = std::getchar();
+    std::printf("city=[%s] entry=%d line=[%s] char=%d end=%d\n", shown(city).c_str(), number,
+                shown(line).c_str(), c, end);
+    return 0;
+  }
+  char line[64] = "";
+  std::printf("Line? ");
+  if (!std::fgets(line, sizeof line, stdin)) std::strcpy(line, "(none)");
+  int number = -1;
+  std::printf("Number? ");
+  int converted = std::scanf("%d", &number);
+  std::cout << "city=[" << shown(city) << "] line=[" << shown(line) << "] number=" << number
+            << " (" << converted << ")" << std::endl;
   return 0;
 }
 
@@ -161,5 +232,8 @@ int main(int argc, char** argv) {
   if (mode == "cpu") return cpu();
   if (mode == "size") return size();
   if (mode == "stdio") return stdio();
+  if (mode == "utf8") return utf8();
+  if (mode == "stdin") return standardInput(false);
+  if (mode == "mixed") return standardInput(true);
   return keys();
 }

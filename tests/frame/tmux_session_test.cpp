@@ -1,4 +1,4 @@
-#include "testing/tmux_session.h"
+#include "testing/tmux_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,7 @@
 namespace brivel::testing {
 namespace {
 
-class TmuxSessionTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-  }
-};
+using TmuxSessionTest = TmuxTest;
 
 TEST_F(TmuxSessionTest, TypesIntoAProgramAndReadsItsScreenAndStatus) {
   TmuxSession session({"/bin/sh", "-c", "read a; read b; echo \"got:$a:$b\"; exit 3"});

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "frame/console_platform.h"
+#include <brivel/frame/platform/console_platform.h>
 #include "graphics/font8x16.h"
 #include "graphics_fixture.h"
 

@@ -5,9 +5,9 @@
 
 #include <iostream>
 
-#include "frame/console_device.h"
-#include "frame/console_platform.h"
-#include "frame/program_frame.h"
+#include "frame/platform/console_device.h"
+#include <brivel/frame/platform/console_platform.h>
+#include <brivel/frame/program_frame.h>
 #include "graphics/font8x16.h"
 #include "graphics_fixture.h"
 

@@ -2,9 +2,9 @@
 
 #include <iostream>
 
-#include "frame/console_device.h"
-#include "frame/console_platform.h"
-#include "frame/scripted_device.h"
+#include "frame/platform/console_device.h"
+#include "frame/platform/console_internals.h"
+#include "frame/platform/scripted/scripted_device.h"
 #include "graphics/font8x16.h"
 #include "graphics_fixture.h"
 

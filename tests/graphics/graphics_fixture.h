@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "graphics/bgi.h"
+#include <brivel/graphics/bgi.h>
 #include "graphics/framebuffer.h"
-#include "graphics/graphics_mode.h"
+#include <brivel/graphics/graphics_mode.h>
 #include "graphics/graphics_screen.h"
 #include "testing/scripted_console_fixture.h"
 

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "frame/console_device.h"
-#include "frame/console_platform.h"
+#include "frame/platform/console_device.h"
+#include <brivel/frame/platform/console_platform.h>
 #include "graphics_fixture.h"
 
 namespace brivel {

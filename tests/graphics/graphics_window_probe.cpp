@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <iostream>
 
-#include "frame/console_platform.h"
-#include "frame/graphics_window.h"
-#include "frame/program_frame.h"
-#include "graphics/bgi.h"
-#include "graphics/graphics_mode.h"
+#include "frame/platform/console_internals.h"
+#include "frame/platform/graphics_window.h"
+#include <brivel/frame/program_frame.h>
+#include <brivel/graphics/bgi.h>
+#include <brivel/graphics/graphics_mode.h>
 #include "graphics/graphics_screen.h"
 
 namespace {

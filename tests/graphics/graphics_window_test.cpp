@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,6 +19,7 @@
 
 #include "graphics/font8x16.h"
 #include "graphics/framebuffer.h"
+#include "testing/child_process.h"
 
 namespace brivel {
 namespace {
@@ -35,26 +34,16 @@ bool programExists(const char* name) {
 
 // Output of a shell command, or nullopt when it failed.
 std::optional<std::string> capture(const std::string& command) {
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return std::nullopt;
-  std::string output;
-  char chunk[65536];
-  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) output.append(chunk, got);
-  return pclose(pipe) == 0 ? std::optional<std::string>(output) : std::nullopt;
+  int status = -1;
+  std::string output = testing::runCapture({"/bin/sh", "-c", command}, &status);
+  return status == 0 ? std::optional<std::string>(output) : std::nullopt;
 }
 
-pid_t spawn(const std::vector<std::string>& argv, int in, int out, int err) {
-  pid_t child = fork();
-  if (child != 0) return child;
-  prctl(PR_SET_PDEATHSIG, SIGKILL);  // an X server or probe never outlives a killed test
-  if (in >= 0) dup2(in, 0);
-  if (out >= 0) dup2(out, 1);
-  if (err >= 0) dup2(err, 2);
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  execvp(args[0], args.data());
-  _exit(127);
+// An X server or probe never outlives a killed test.
+testing::ChildOptions dyingWithTheTest() {
+  testing::ChildOptions options;
+  options.dieWithParent = true;
+  return options;
 }
 
 // Reads lines from a descriptor with a deadline.
@@ -101,11 +90,13 @@ class XvfbServer {
   bool start() {
     int ends[2];
     if (pipe(ends) != 0) return false;
-    int devNull = open("/dev/null", O_RDWR);
-    pid_ = spawn({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"},
-                 devNull, devNull, devNull);
+    testing::ChildOptions options = dyingWithTheTest();
+    options.input = options.output = options.errors = testing::ChildStream::null();
+    options.inherited = {ends[1]};
+    server_ = testing::ChildProcess(
+        {"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"},
+        options);
     close(ends[1]);
-    close(devNull);
     LineReader reader(ends[0]);
     std::optional<std::string> number = reader.next(Clock::now() + kDeadline);
     close(ends[0]);
@@ -114,15 +105,14 @@ class XvfbServer {
     setenv("DISPLAY", display_.c_str(), 1);
     return true;
   }
+  // Terminated rather than killed, so that it removes its socket and lock file.
   ~XvfbServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
+    server_.kill(SIGTERM);
+    server_.wait();
   }
 
  private:
-  pid_t pid_ = -1;
+  testing::ChildProcess server_;
   std::string display_;
 };
 
@@ -130,52 +120,28 @@ class XvfbServer {
 class Probe {
  public:
   bool start(const std::string& dumpPath) {
-    int input[2], errors[2];
-    if (pipe(input) != 0 || pipe(errors) != 0) return false;
-    int devNull = open("/dev/null", O_WRONLY);
     unsetenv("SDL_VIDEODRIVER");
     // In sanitized builds: D-Bus's global data, left by SDL at exit, is not a leak of ours.
     setenv("LSAN_OPTIONS", "suppressions=" BRIVEL_LSAN_SUPPRESSIONS ":print_suppressions=0", 1);
-    pid_ = spawn({BRIVEL_GRAPHICS_PROBE, dumpPath}, input[0], devNull, errors[1]);
-    close(input[0]);
-    close(errors[1]);
-    close(devNull);
-    stdin_ = input[1];
-    reader_ = std::make_unique<LineReader>(errors[0]);
-    stderr_ = errors[0];
+    testing::ChildOptions options = dyingWithTheTest();
+    options.output = testing::ChildStream::null();
+    options.errors = testing::ChildStream::pipe();
+    probe_ = testing::ChildProcess({BRIVEL_GRAPHICS_PROBE, dumpPath}, options);
+    if (!probe_.started()) return false;
+    reader_ = std::make_unique<LineReader>(probe_.errors());
     std::optional<std::string> ready = reader_->next(Clock::now() + kDeadline);
     if (!ready || std::sscanf(ready->c_str(), "ready window=%lu shown=%d", &window_, &shown_) != 2) return false;
     return shown_ == 1 && window_ != 0;
   }
-  ~Probe() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (stdin_ >= 0) close(stdin_);
-    if (stderr_ >= 0) close(stderr_);
-  }
   std::string window() const { return std::to_string(window_); }
   LineReader& lines() { return *reader_; }
   // The exit status, or nullopt if it has not ended by the deadline.
-  std::optional<int> waitExit() {
-    auto deadline = Clock::now() + kDeadline;
-    while (Clock::now() < deadline) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      poll(nullptr, 0, 20);
-    }
-    return std::nullopt;
-  }
+  std::optional<int> waitExit() { return probe_.wait(kDeadline); }
 
  private:
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  int stdin_ = -1;
-  int stderr_ = -1;
+  // Its input stays open (an empty script), so that it waits; killed if it is still
+  // running at the end of the test.
+  testing::ChildProcess probe_;
   unsigned long window_ = 0;
   int shown_ = 0;
   std::unique_ptr<LineReader> reader_;

@@ -13,12 +13,12 @@
 #include <string>
 #include <thread>
 
-#include "frame/console_device.h"
-#include "frame/console_platform.h"
-#include "frame/scripted_device.h"
-#include "frame/stream_device.h"
-#include "frame/terminal_device.h"
-#include "input/line_editor.h"
+#include "frame/platform/console_device.h"
+#include <brivel/frame/platform/console_platform.h>
+#include "frame/platform/scripted/scripted_device.h"
+#include "frame/platform/stream/stream_device.h"
+#include "frame/platform/terminal/terminal_device.h"
+#include <brivel/input/line_editor.h>
 #include "testing/pseudo_terminal.h"
 
 namespace {

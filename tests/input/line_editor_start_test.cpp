@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "frame/console_platform.h"
-#include "input/line_editor.h"
+#include <brivel/frame/platform/console_platform.h>
+#include <brivel/input/line_editor.h>
 #include "testing/scripted_console_fixture.h"
 
 namespace brivel {

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/console_device.h"
-#include "frame/console_platform.h"
-#include "frame/scripted_device.h"
-#include "frame/stream_device.h"
-#include "input/line_editor.h"
+#include "frame/platform/console_device.h"
+#include <brivel/frame/platform/console_platform.h>
+#include "frame/platform/scripted/scripted_device.h"
+#include "frame/platform/stream/stream_device.h"
+#include <brivel/input/line_editor.h>
 
 namespace brivel {
 namespace {

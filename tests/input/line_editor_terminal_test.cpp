@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "frame/console_device.h"
-#include "frame/console_platform.h"
-#include "frame/scripted_device.h"
-#include "frame/terminal_device.h"
-#include "input/line_editor.h"
+#include "frame/platform/console_device.h"
+#include <brivel/frame/platform/console_platform.h>
+#include "frame/platform/scripted/scripted_device.h"
+#include "frame/platform/terminal/terminal_device.h"
+#include <brivel/input/line_editor.h>
 #include "testing/pseudo_terminal.h"
 
 namespace brivel {

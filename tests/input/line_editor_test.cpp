@@ -1,11 +1,11 @@
-#include "input/line_editor.h"
+#include <brivel/input/line_editor.h>
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "frame/console_platform.h"
+#include <brivel/frame/platform/console_platform.h>
 #include "testing/scripted_console_fixture.h"
 
 namespace brivel {

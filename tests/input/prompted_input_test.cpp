@@ -1,4 +1,4 @@
-#include "input/prompted_input.h"
+#include <brivel/input/prompted_input.h>
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/console_platform.h"
-#include "input/line_editor.h"
-#include "input/number_validation.h"
+#include <brivel/frame/platform/console_platform.h>
+#include <brivel/input/line_editor.h>
+#include <brivel/input/number_validation.h>
 #include "testing/scripted_console_fixture.h"
 
 namespace brivel {

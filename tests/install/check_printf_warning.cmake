@@ -9,7 +9,7 @@ file(WRITE "${WORK_DIR}/printf_string.cpp"
   "void show(const brivel::String& s) { std::printf(\"%s\\n\", s); }\n")
 function(compile out_var)
   execute_process(
-    COMMAND ${CXX} -std=c++17 -fsyntax-only ${ARGN} -I${SOURCE_DIR} -I${SOURCE_DIR}/include
+    COMMAND ${CXX} -std=c++17 -fsyntax-only ${ARGN} -I${SOURCE_DIR}/include
             ${WORK_DIR}/printf_string.cpp
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   set(${out_var} "${result}: ${output}" PARENT_SCOPE)

@@ -1,20 +1,9 @@
 # The program shown under "Writing your own program" in README.md is the outside program
 # the install test builds and runs, so the README's example is known to compile and work.
 # -DREADME=<README.md>  -DPROGRAM=<tests/install/outside_program/greeting.cpp>
+include(${CMAKE_CURRENT_LIST_DIR}/fenced_block.cmake)
 file(READ "${README}" readme)
-string(FIND "${readme}" "## Writing your own program" section)
-if(section LESS 0)
-  message(FATAL_ERROR "README.md has no section \"Writing your own program\"")
-endif()
-string(SUBSTRING "${readme}" ${section} -1 readme)
-string(FIND "${readme}" "```cpp\n" start)
-if(start LESS 0)
-  message(FATAL_ERROR "the section \"Writing your own program\" shows no C++ program")
-endif()
-math(EXPR start "${start} + 7")
-string(SUBSTRING "${readme}" ${start} -1 readme)
-string(FIND "${readme}" "```" end)
-string(SUBSTRING "${readme}" 0 ${end} example)
+fenced_block("${readme}" "## Writing your own program" "```cpp" example)
 file(READ "${PROGRAM}" program)
 if(NOT example STREQUAL program)
   message(FATAL_ERROR "README.md's example differs from ${PROGRAM}:\n${example}")

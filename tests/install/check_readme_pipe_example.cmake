@@ -3,21 +3,7 @@
 # README, and the man page's example shows the same lines.
 # -DREADME=<README.md>  -DMAN_PAGE=<docs/quellor.1>  -DQUELLOR=<quellor>  -DWORK_DIR=<dir>
 
-# The text of the first fenced block at or after `marker` whose fence line is `fence`.
-function(fenced_block text marker fence result)
-  string(FIND "${text}" "${marker}" at)
-  if(at LESS 0)
-    message(FATAL_ERROR "README.md has no \"${marker}\"")
-  endif()
-  string(SUBSTRING "${text}" ${at} -1 text)
-  string(FIND "${text}" "${fence}\n" start)
-  string(LENGTH "${fence}\n" fence_length)
-  math(EXPR start "${start} + ${fence_length}")
-  string(SUBSTRING "${text}" ${start} -1 text)
-  string(FIND "${text}" "```" end)
-  string(SUBSTRING "${text}" 0 ${end} block)
-  set(${result} "${block}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/fenced_block.cmake)
 
 file(READ "${README}" readme)
 fenced_block("${readme}" "`quellor` is the energy calculator" "```" shown_output)

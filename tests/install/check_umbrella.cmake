@@ -1,9 +1,9 @@
 # Fails when brivel.h misses a public header or names one that is not installed.
-# -DUMBRELLA=<path of brivel.h> -DHEADERS=<public headers, relative to the project root>
-file(STRINGS "${UMBRELLA}" lines REGEX "^#include \"")
+# -DUMBRELLA=<path of brivel.h> -DHEADERS=<public headers, relative to include/>
+file(STRINGS "${UMBRELLA}" lines REGEX "^#include ")
 set(included)
 foreach(line ${lines})
-  string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
+  string(REGEX REPLACE "^#include [<\"]([^>\"]+)[>\"].*" "\\1" header "${line}")
   list(APPEND included ${header})
 endforeach()
 set(missing ${HEADERS})
@@ -18,6 +18,6 @@ if(missing OR unknown)
   message(FATAL_ERROR "brivel.h is out of date.\n"
     "  public headers it does not include: ${missing}\n"
     "  headers it includes that are not installed: ${unknown}\n"
-    "Add a header for programs to include/brivel.h; list one that only the library and its "
-    "tests include in BRIVEL_INTERNAL_HEADERS (cmake/BrivelInstall.cmake).")
+    "A header for programs lies in include/brivel/<folder>/ and brivel.h includes it; one that "
+    "only the library and its tests include stays beside its sources.")
 endif()

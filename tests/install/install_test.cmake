@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix, then builds the outside programs against what was
 # installed, through find_package(brivel) and through pkg-config, each with the shared and
-# with the static library: greeting runs with a script on a pipe (the stream device); tone
+# with the static library: string_alone, which includes <brivel/text/string.h> and not
+# brivel.h, prints its String; greeting runs with a script on a pipe (the stream device); tone
 # plays into SDL's disk audio driver, which must record the tone, through the SDL module of
 # the installation (not the build tree's), or through the one BRIVEL_SDL_MODULE names when
 # that is set. Also runs the installed quellor on a pipe.
@@ -48,7 +49,7 @@ endfunction()
 # ---- Install ----
 run("cmake --install" "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}")
 set(expected_files
-  "${INCLUDEDIR}/brivel/brivel.h"
+  "${INCLUDEDIR}/brivel.h"
   "${INCLUDEDIR}/brivel/text/string.h"
   "${LIBDIR}/libbrivel.a"
   "${LIBDIR}/libbrivel.so"
@@ -119,6 +120,7 @@ run("configuring the outside program" "${CMAKE_COMMAND}" -S "${PROGRAM_DIR}"
     "-DCMAKE_PREFIX_PATH=${prefix}" "-DCMAKE_CXX_FLAGS=${flags_string}"
     "-DCMAKE_EXE_LINKER_FLAGS=${flags_string}" -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON)
 run("building the outside program" "${CMAKE_COMMAND}" --build "${WORK_DIR}/with-cmake")
+run_on_pipe("${WORK_DIR}/with-cmake/string_alone" "" "one header, its folder\n")
 foreach(linked "" _static)
   run_on_pipe("${WORK_DIR}/with-cmake/greeting${linked}" "${greeting_script}" ${greeting_output})
   check_tone("${WORK_DIR}/with-cmake/tone${linked}")
@@ -134,18 +136,19 @@ foreach(package brivel brivel-static)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "pkg-config ${package} failed: ${err}")
   endif()
-  if(NOT pc_flags MATCHES "-I${prefix}/${INCLUDEDIR}/brivel")
+  if(NOT pc_flags MATCHES "-I${prefix}/${INCLUDEDIR}( |$)")
     message(FATAL_ERROR "pkg-config's include folder is not the installed one: ${pc_flags}")
   endif()
   separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
   # The prefix is not one the dynamic loader searches: the program names it.
   set(run_path "-Wl,-rpath,${prefix}/${LIBDIR}")
-  foreach(program greeting tone)
+  foreach(program greeting tone string_alone)
     set(binary "${WORK_DIR}/${program}-${package}")
     run("compiling ${program} with the flags of ${package}.pc" "${CXX}" -std=c++17 ${extra_flags}
         "${PROGRAM_DIR}/${program}.cpp" ${pc_flags} ${run_path} -o "${binary}")
   endforeach()
   run_on_pipe("${WORK_DIR}/greeting-${package}" "${greeting_script}" ${greeting_output})
+  run_on_pipe("${WORK_DIR}/string_alone-${package}" "" "one header, its folder\n")
   check_tone("${WORK_DIR}/tone-${package}")
 endforeach()
 # BRIVEL_SDL_MODULE overrides every place the module is looked for.
@@ -174,26 +177,6 @@ if(READELF)
 endif()
 
 # ---- The test kit: README's "Testing a program", exactly as printed there ----
-# The first block of the given language in the README's section of that title.
-function(readme_block title language out)
-  file(READ "${README}" readme)
-  string(FIND "${readme}" "## ${title}\n" at)
-  if(at LESS 0)
-    message(FATAL_ERROR "README.md has no section \"${title}\"")
-  endif()
-  string(SUBSTRING "${readme}" ${at} -1 readme)
-  string(FIND "${readme}" "```${language}\n" start)
-  if(start LESS 0)
-    message(FATAL_ERROR "README.md's section \"${title}\" shows no ${language} block")
-  endif()
-  string(LENGTH "```${language}\n" fence)
-  math(EXPR start "${start} + ${fence}")
-  string(SUBSTRING "${readme}" ${start} -1 readme)
-  string(FIND "${readme}" "```" end)
-  string(SUBSTRING "${readme}" 0 ${end} block)
-  set(${out} "${block}" PARENT_SCOPE)
-endfunction()
-
 # Runs the kit's example test and checks that it ran its one test and passed.
 function(run_greeting_test program)
   execute_process(COMMAND "${program}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -204,8 +187,10 @@ function(run_greeting_test program)
 endfunction()
 
 set(kit_dir "${WORK_DIR}/testing-example")
-readme_block("Testing a program" cpp greeting_test)
-readme_block("Testing a program" cmake kit_lists)
+include(${CMAKE_CURRENT_LIST_DIR}/fenced_block.cmake)
+file(READ "${README}" readme_text)
+fenced_block("${readme_text}" "## Testing a program\n" "```cpp" greeting_test)
+fenced_block("${readme_text}" "## Testing a program\n" "```cmake" kit_lists)
 file(WRITE "${kit_dir}/greeting_test.cpp" "${greeting_test}")
 file(WRITE "${kit_dir}/CMakeLists.txt" "${kit_lists}")
 configure_file("${PROGRAM_DIR}/greeting.cpp" "${kit_dir}/greeting.cpp" COPYONLY)
@@ -239,18 +224,23 @@ run("linking README's test example with pkg-config's flags" "${CXX}" -std=c++17 
     -o "${kit_dir}/greeting_test-pkg-config")
 run_greeting_test("${kit_dir}/greeting_test-pkg-config")
 
-# The kit's header compiles on its own, with nothing but the installed include folder, and
-# so does every installed header with the include folders the packages give.
-file(WRITE "${kit_dir}/header_alone.cpp" "#include <brivel/testing.h>\n")
-run("compiling <brivel/testing.h> alone" "${CXX}" -std=c++17 -fsyntax-only -Wall -Wextra
-    -Werror "-I${prefix}/${INCLUDEDIR}" "${kit_dir}/header_alone.cpp")
-file(GLOB_RECURSE installed_headers RELATIVE "${prefix}/${INCLUDEDIR}/brivel"
-     "${prefix}/${INCLUDEDIR}/brivel/*.h")
+# Every installed header compiles on its own, included as a program includes it
+# (<brivel.h>, <brivel/text/string.h>, <brivel/testing.h>), with nothing but the installed
+# include folder, so none of them reaches for a header of the library's insides.
+file(GLOB_RECURSE installed_headers RELATIVE "${prefix}/${INCLUDEDIR}" "${prefix}/${INCLUDEDIR}/*.h")
+foreach(header brivel.h brivel/text/string.h brivel/testing.h)
+  list(FIND installed_headers "${header}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "<${header}> is not installed: ${installed_headers}")
+  endif()
+endforeach()
 foreach(header ${installed_headers})
-  file(WRITE "${kit_dir}/header_alone.cpp" "#include \"${header}\"\n")
-  run("compiling the installed ${header} alone" "${CXX}" -std=c++17 -fsyntax-only -Wall
-      -Wextra -Werror "-I${prefix}/${INCLUDEDIR}" "-I${prefix}/${INCLUDEDIR}/brivel"
-      "${kit_dir}/header_alone.cpp")
+  if(NOT header MATCHES "^brivel(\\.h|/)")
+    message(FATAL_ERROR "installed outside brivel.h and brivel/: ${header}")
+  endif()
+  file(WRITE "${kit_dir}/header_alone.cpp" "#include <${header}>\n")
+  run("compiling the installed <${header}> alone" "${CXX}" -std=c++17 -fsyntax-only -Wall
+      -Wextra -Werror "-I${prefix}/${INCLUDEDIR}" "${kit_dir}/header_alone.cpp")
 endforeach()
 
 # ---- The installed calculator ----

@@ -6,6 +6,7 @@
 
 #include <brivel.h>
 
+#include <cstdio>
 #include <iostream>
 #include <ostream>
 #include <stdexcept>
@@ -121,13 +122,35 @@ TEST(SessionTest, TheLineEditorsKeysWorkThroughTheScript) {
   EXPECT_EQ(brivel::entryAborted, 1);
 }
 
+// After startProgram, std::getline and scanf read lines of the script with the line
+// editor; UTF-8 text shows in the scripted console's code page 437 cells, '?' for a
+// character it has none for.
+TEST(SessionTest, StandardStreamsReadScriptedLinesAndUtf8ShowsInCodePage437Cells) {
+  Session session;
+  session.type("Osx").press(Key::Backspace).type("lo\n42\n");
+  std::string city;
+  int year = 0;
+  int converted = 0;
+  session.run([&] {
+    brivel::startProgram();
+    std::cout << "Zo\xC3\xAB \xE2\x82\xAC" "5 ";
+    std::getline(std::cin, city);
+    converted = std::scanf("%d%*c", &year);  // %*c: the line end stays for no later test
+  });
+  EXPECT_EQ(city, "Oslo");
+  EXPECT_EQ(converted, 1);
+  EXPECT_EQ(year, 42);
+  EXPECT_EQ(session.screen(), "Zo\xC3\xAB ?5 Oslo\n42");
+  EXPECT_EQ(session.cursor().row, 3);
+}
+
 TEST(SessionTest, AKeyAtAVirtualTimeIsReadThenAndTheClockShowsIt) {
   Session session;
   session.press(Key::Enter, 1500);
   std::int64_t readAt = -1;
-  session.run([&readAt] {
+  session.run([&readAt, &session] {
     brivel::waitKey();
-    readAt = brivel::consoleNowMs();
+    readAt = session.nowMs();
   });
   EXPECT_EQ(readAt, 1500);
   EXPECT_EQ(session.nowMs(), 1500);

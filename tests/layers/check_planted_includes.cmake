@@ -6,20 +6,21 @@
 cmake_minimum_required(VERSION 3.18)
 include("${SOURCE_DIR}/cmake/BrivelLayers.cmake")
 file(REMOVE_RECURSE "${WORK_DIR}")
-foreach(folder ${BRIVEL_LAYER_FOLDERS})
+foreach(folder ${BRIVEL_LAYER_FOLDERS} include)
   file(COPY "${SOURCE_DIR}/${folder}" DESTINATION "${WORK_DIR}")
 endforeach()
 
 # Each case: the file planted, its content, and the fault expected ("" when it must pass).
 set(cases
-  "numeric/planted.cpp|#include \"text/string.h\"|numeric/planted.cpp -> text/string.h runs up from numeric to text"
-  "frame/sound.cpp|#include \"devices/mouse.h\"|frame/sound.cpp -> devices/mouse.h runs up from platform to devices"
-  "sysinfo/planted.cpp|#include \"frame/program_end.h\"|sysinfo/planted.cpp -> frame/program_end.h runs up"
-  "text/planted.h|  #  include \"frame/console_platform.h\"|text/planted.h -> frame/console_platform.h runs up"
-  "frame/planted.cpp|// a file of frame/ that no floor claims|frame/planted.cpp lies on no floor"
-  "devices/mouse.cpp|// the program's end no longer called|exception \"devices/mouse.cpp -> frame/program_end.h\" is not used"
-  "input/planted.cpp|#include \"devices/key_wait.h\"|"
-  "frame/program_frame.cpp|#include \"graphics/bgi.h\"|")
+  "numeric/planted.cpp|#include <brivel/text/string.h>|numeric/planted.cpp -> <brivel/text/string.h> runs up from numeric to text"
+  "frame/platform/sound.cpp|#include <brivel/devices/mouse.h>|frame/platform/sound.cpp -> <brivel/devices/mouse.h> runs up from platform to devices"
+  "sysinfo/planted.cpp|#include <brivel/frame/program_end.h>|sysinfo/planted.cpp -> <brivel/frame/program_end.h> runs up"
+  "text/planted.h|  #  include \"frame/platform/sound.h\"|text/planted.h -> frame/platform/sound.h runs up"
+  "include/brivel/numeric/planted.h|#include <brivel/input/line_editor.h>|include/brivel/numeric/planted.h -> <brivel/input/line_editor.h> runs up from numeric to input"
+  "frame/tools/planted.cpp|// a folder of frame/ that no floor claims|frame/tools/planted.cpp lies on no floor"
+  "devices/mouse.cpp|// the program's end no longer called|exception \"devices/mouse.cpp -> <brivel/frame/program_end.h>\" is not used"
+  "input/planted.cpp|#include <brivel/devices/key_wait.h>|"
+  "frame/console_helpers.cpp|#include <brivel/graphics/bgi.h>|")
 
 foreach(case ${cases})
   string(REPLACE "|" ";" fields "${case}")

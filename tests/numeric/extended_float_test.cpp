@@ -1,7 +1,7 @@
 // ExtendedFloat against the x87's own long double, bit for bit, on every operation the
 // library's extended-precision steps use. Only where long double is the x87 format; the
 // tables of the number readers and the calculator check the same results everywhere else.
-#include "numeric/extended_float.h"
+#include <brivel/numeric/extended_float.h>
 
 #include <gtest/gtest.h>
 

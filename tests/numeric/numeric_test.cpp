@@ -1,6 +1,6 @@
 // Numeric helpers: the math wrappers, modulo, smallestDivisor, and absolute value, sign,
 // minimum and maximum of the four numeric types, with their edge values.
-#include "numeric/numeric.h"
+#include <brivel/numeric/numeric.h>
 
 #include <gtest/gtest.h>
 

@@ -22,8 +22,9 @@
 #include <thread>
 #include <vector>
 
-#include "sysinfo/os_detection.h"
+#include <brivel/sysinfo/os_detection.h>
 #include "sysinfo/os_detection_detail.h"
+#include "testing/child_process.h"
 
 namespace brivel {
 namespace {
@@ -210,22 +211,18 @@ TEST_F(DriveTest, LinkedScratchFileWritesNothingOutside) {
 // The detection run in a child process, so that a detection that blocks cannot hold up
 // the test: its answer, or nothing when it had not ended after a second.
 std::optional<std::int16_t> detectWithinASecond(const fs::path& drive) {
-  pid_t child = fork();
-  if (child == 0)
-    _exit(os_detection_detail::detectOperatingSystemOn(drive.string(), {"printf", "%s", "Windows 95\n"}));
-  if (child < 0) return std::nullopt;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  int status = 0;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      return std::nullopt;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (!WIFEXITED(status)) return std::nullopt;
-  return static_cast<std::int16_t>(WEXITSTATUS(status));
+  testing::ChildOptions options;
+  options.input = options.output = testing::ChildStream::keep();
+  options.errors = testing::ChildStream::keep();
+  testing::ChildProcess child(
+      [&drive] {
+        return os_detection_detail::detectOperatingSystemOn(drive.string(), {"printf", "%s", "Windows 95\n"});
+      },
+      options);
+  std::optional<int> status = child.wait(std::chrono::seconds(1));
+  // One still running is killed as the child goes.
+  if (!status || child.endingSignal() != 0) return std::nullopt;
+  return static_cast<std::int16_t>(*status);
 }
 
 // A FIFO or a folder where a file of the detection belongs is left as it is, and the

@@ -1,23 +1,21 @@
 #include "testing/scripted_console_fixture.h"
 
 #include <iostream>
-#include <memory>
+
+#include "frame/platform/console_device.h"
 
 namespace brivel::testing {
 
-void ScriptedConsoleTest::SetUp() {
-  auto device = std::make_unique<ScriptedDevice>();
-  device_ = device.get();
+void installScriptedDevice(std::unique_ptr<ScriptedDevice> device) {
   installConsoleDevice(std::move(device));
 }
 
-void ScriptedConsoleTest::TearDown() {
+void removeScriptedDevice() {
   std::cout.flush();
   installConsoleDevice(std::make_unique<ScriptedDevice>());
-  device_ = nullptr;
 }
 
-std::optional<int> ScriptedConsoleTest::runUntilExit(const std::function<void()>& code) {
+std::optional<int> runUntilExit(const std::function<void()>& code) {
   try {
     code();
   } catch (const ProgramExit& exit) {

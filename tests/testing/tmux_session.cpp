@@ -13,51 +13,12 @@
 #include <sstream>
 #include <thread>
 
+#include "testing/child_process.h"
+
 namespace brivel::testing {
 namespace {
 
 constexpr std::chrono::milliseconds kPollInterval{20};
-
-// Runs argv with stdout captured and stderr discarded; returns the output.
-std::string runCapture(const std::vector<std::string>& argv, int* status) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) {
-    if (status) *status = -1;
-    return {};
-  }
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t child = fork();
-  if (child == 0) {
-    dup2(pipeFds[1], 1);
-    int devNull = open("/dev/null", O_RDWR);
-    if (devNull >= 0) {
-      dup2(devNull, 0);
-      dup2(devNull, 2);
-    }
-    close(pipeFds[0]);
-    close(pipeFds[1]);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(pipeFds[1]);
-  std::string output;
-  char buffer[4096];
-  for (;;) {
-    ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
-    if (got > 0) {
-      output.append(buffer, static_cast<std::size_t>(got));
-    } else if (got == 0 || errno != EINTR) {
-      break;
-    }
-  }
-  close(pipeFds[0]);
-  int waitStatus = 0;
-  if (child < 0 || waitpid(child, &waitStatus, 0) < 0) waitStatus = -1;
-  if (status) *status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
-  return output;
-}
 
 std::string shellQuote(const std::string& text) {
   std::string quoted = "'";
@@ -132,10 +93,13 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv,
             "set -sg escape-time 0\n"
             "set -g history-limit 0\n");
   // The wrapper: settings before, the program, then settings after and the status. The
-  // status file appears last (renamed into place), so once it exists all three do.
+  // status file appears last (renamed into place), so once it exists all three do. The
+  // file "started" tells that the stty before is done, so that the wrapper's child is the
+  // program from then on.
   std::string d = shellQuote(directory_);
   writeFile(file("run.sh"),
             "stty -g > " + d + "/before 2>/dev/null\n"
+            ": > " + d + "/started\n"
             "\"$@\"\n"
             "s=$?\n"
             "stty -g > " + d + "/after 2>/dev/null\n"
@@ -161,7 +125,7 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv,
 TmuxSession::~TmuxSession() {
   if (started_) tmux({"kill-server"});
   if (!directory_.empty()) {
-    for (const char* name : {"tmux.conf", "run.sh", "before", "after", "status", "status.tmp"})
+    for (const char* name : {"tmux.conf", "run.sh", "before", "started", "after", "status", "status.tmp"})
       std::remove(file(name).c_str());
     rmdir(directory_.c_str());
   }
@@ -246,6 +210,8 @@ pid_t TmuxSession::programPid(std::chrono::milliseconds wait) const {
                          "/children";
   pid_t child = -1;
   pollUntil(wait, [&] {
+    // Before "started" the child may still be the stty that records the settings.
+    if (access(file("started").c_str(), F_OK) != 0) return false;
     std::istringstream list(readWholeFile(children));
     if (list >> child && child > 0) return true;
     child = -1;

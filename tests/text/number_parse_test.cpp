@@ -1,4 +1,4 @@
-#include "text/number_parse.h"
+#include <brivel/text/number_parse.h>
 
 #include <gtest/gtest.h>
 

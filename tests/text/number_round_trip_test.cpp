@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "input/number_validation.h"
-#include "text/number_format.h"
-#include "text/number_parse.h"
+#include <brivel/input/number_validation.h>
+#include <brivel/text/number_format.h>
+#include <brivel/text/number_parse.h>
 #include "text/number_parse_detail.h"
 #include "testing/double_bits.h"
 

@@ -13,8 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "text/number_format.h"
-#include "text/string.h"
+#include <brivel/text/number_format.h>
+#include <brivel/text/string.h>
 
 namespace brivel {
 namespace {

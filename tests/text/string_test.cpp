@@ -1,6 +1,6 @@
 // String: construction, assignment, joins, spans, comparisons, charAt and stream output,
 // with a counting allocator to pin down when a String allocates and how much.
-#include "text/string.h"
+#include <brivel/text/string.h>
 
 #include <gtest/gtest.h>
 

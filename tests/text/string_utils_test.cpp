@@ -1,6 +1,6 @@
 // String utilities: pieces by position, length, character codes, search and the tests on
 // the first character, with out-of-range and empty arguments.
-#include "text/string_utils.h"
+#include <brivel/text/string_utils.h>
 
 #include <gtest/gtest.h>
 

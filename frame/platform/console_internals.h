@@ -1,0 +1,59 @@
+// The console platform's operations that only the library itself calls, beside the public
+// ones of <brivel/frame/platform/console_platform.h>: the line count the line editor
+// follows, the wait for input under every poll loop, the clock, the exit code at the end of
+// the input, the mouse driver's registers and the terminal's mouse reporting.
+#pragma once
+
+#include <cstdint>
+
+#include <brivel/frame/platform/console_platform.h>
+
+namespace brivel {
+
+// Every new row the cursor moved to since the start, scrolled or not: a wrap on the bottom
+// row leaves consoleRow unchanged but still counts here.
+std::int64_t consoleLineCount();
+
+// Blocks until a key byte is waiting, a mouse report changed the mouse state, or
+// timeoutMs milliseconds have passed (a negative timeout waits without limit). Poll loops
+// call it between two polls so that waiting costs no CPU. Returns at once when input is
+// already there.
+void consoleWaitForInput(std::int32_t timeoutMs);
+// False on devices whose input is a script rather than keys typed ahead (the stream
+// device): discarding waiting keys must then discard nothing.
+bool consoleKeysAreTypedAhead();
+
+// Milliseconds on the platform's clock (monotonic; virtual on the scripted device).
+std::int64_t consoleNowMs();
+
+// When the input ends (the end of a piped script, or the terminal went away), a key read
+// cannot be answered: the process then ends through exitProcess with this code, 0 unless
+// set. The finish pause sets its own exit code here, so that a script ending during the
+// pause ends the program as a key would have.
+void consoleSetEndOfInputExitCode(int code);
+int consoleEndOfInputExitCode();
+
+// The platform's mouse driver, called the way the PC mouse driver is: registers in, one
+// call, registers out. Functions 0 (reset), 1 (show), 2 (hide), 3 (status), 4 (move),
+// 11 (motion counters) and 26 (sensitivity); any other function leaves the registers as
+// they are.
+struct MouseRegisters {
+  // AX: the function number in, the main result out.
+  std::uint16_t ax = 0;
+  // BX: buttons, counts or a first argument.
+  std::uint16_t bx = 0;
+  // CX: an x coordinate or a second argument.
+  std::uint16_t cx = 0;
+  // DX: a y coordinate or a third argument.
+  std::uint16_t dx = 0;
+};
+// One call of the platform's mouse driver; the registers hold its answer afterwards.
+void consoleMouseInterrupt(MouseRegisters& registers);
+
+// Mouse reporting by the terminal is switched on while at least one tracking request is
+// held (a wait that takes mouse events holds one) or the mouse cursor is shown. A program
+// that never uses the mouse keeps the terminal's own text selection.
+void consoleBeginMouseTracking();
+void consoleEndMouseTracking();
+
+}  // namespace brivel

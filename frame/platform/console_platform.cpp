@@ -1,0 +1,374 @@
+#include "frame/platform/console_internals.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <streambuf>
+
+#include "frame/platform/console_device.h"
+#include <brivel/text/cp437.h>
+#include <brivel/text/long_double_output.h>
+#include "frame/platform/output_text_decoder.h"
+#include "frame/platform/system_devices.h"
+#include <brivel/frame/platform/text_encoding.h>
+
+namespace brivel {
+namespace {
+
+// The device in use, owned through this pointer. Never destroyed: std::cout is flushed
+// after static objects are gone, and its buffer reaches the device; a destroyed slot would
+// create a new device (and raw mode) then. A plain pointer, set before any static
+// constructor runs, so that every platform call finds it without a guard.
+ConsoleDevice* currentDevice = nullptr;
+
+int& endOfInputExitCode() {
+  static int code = 0;
+  return code;
+}
+
+ConsoleOverlay*& overlaySlot() {
+  static ConsoleOverlay* overlay = nullptr;
+  return overlay;
+}
+
+// What consoleWrite decodes goes to the overlay when graphics mode is on, else to the
+// device. The terminal sends a character's bytes with the next write or flush rather than
+// one write each, so a write that ends in characters sends them when the sink goes.
+class ConsoleTextSink : public OutputTextSink {
+ public:
+  ConsoleTextSink() = default;
+  ConsoleTextSink(const ConsoleTextSink&) = delete;
+  ConsoleTextSink& operator=(const ConsoleTextSink&) = delete;
+  ~ConsoleTextSink() override;
+  void cp437(const char* bytes, std::size_t size) override;
+  void character(char32_t codePoint, std::string_view utf8, int cells) override;
+
+ private:
+  bool charactersUnsent_ = false;
+};
+
+// Counts the cells of decoded text, as the cursor model would move.
+class CellCountingSink : public OutputTextSink {
+ public:
+  void cp437(const char*, std::size_t size) override { cells += static_cast<int>(size); }
+  void character(char32_t, std::string_view, int characterCells) override {
+    cells += std::max(characterCells, 0);
+  }
+  int cells = 0;
+};
+
+// Never destroyed: output may still come while static objects are destroyed.
+OutputTextDecoder& outputDecoder() {
+  static auto* decoder = new OutputTextDecoder;
+  return *decoder;
+}
+
+TextEncoding& encodingInUse() {
+  static TextEncoding encoding = TextEncoding::Utf8;
+  return encoding;
+}
+
+// A run still held when the program returns from main is shown before the devices' own
+// handlers at exit send the output (they were registered before this one).
+void settleOutputAtExit() { consoleSettleOutput(); }
+
+// Whether consoleWrite holds the end of a run that may go on: inlined into the platform
+// calls, which settle it first, so that the common case (nothing held) is one test.
+inline bool outputHeldByDecoder() { return outputDecoder().holding(); }
+
+int& trackingRequests() {
+  static int requests = 0;
+  return requests;
+}
+
+int& outputHolds() {
+  static int holds = 0;
+  return holds;
+}
+
+// std::cout's buffer while the library runs: unbuffered here, so that every insertion
+// reaches the device (and its cursor model) before the next statement runs. The device
+// decides when bytes reach the file descriptor.
+class DeviceStreamBuf : public std::streambuf {
+ protected:
+  int_type overflow(int_type ch) override {
+    if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
+    char c = traits_type::to_char_type(ch);
+    writeToConsole(&c, 1);
+    return ch;
+  }
+  std::streamsize xsputn(const char* data, std::streamsize size) override {
+    writeToConsole(data, static_cast<std::size_t>(size));
+    return size;
+  }
+  int sync() override {
+    consoleSettleOutput();
+    // Only a device that exists has anything to flush; std::cout is flushed once more
+    // at exit, and that must not create a device.
+    if (currentDevice) currentDevice->streamFlushed();
+    return 0;
+  }
+
+ private:
+  static void writeToConsole(const char* data, std::size_t size) { consoleWrite(data, size); }
+};
+
+void routeStandardOutput() {
+  static bool routed = false;
+  if (routed) return;
+  routed = true;
+  std::cout.flush();
+  std::cout.rdbuf(consoleStreamBuffer());
+  imbueLongDoubleFormat(std::cout);
+}
+
+// Creates the system's device on first use. Both ways a device comes into the slot route
+// std::cout to it, and the routing is never undone: once there is a device, every call of
+// the platform takes it as it is.
+ConsoleDevice& createDevice() {
+  currentDevice = createSystemConsoleDevice().release();
+  routeStandardOutput();
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit(settleOutputAtExit);
+  }
+  return *currentDevice;
+}
+
+// The device in use, for the platform calls here: a test of a pointer, inlined into each
+// of them, where the public consoleDevice stays a call of its own.
+inline ConsoleDevice& device() { return currentDevice ? *currentDevice : createDevice(); }
+
+// Where text goes: the graphics screen while graphics mode is on, else the device.
+inline ConsoleScreen& textScreen() {
+  if (ConsoleOverlay* overlay = overlaySlot()) return *overlay;
+  return device();
+}
+
+// What consoleWrite holds is placed before any other platform operation.
+inline void settleOutput() {
+  if (outputHeldByDecoder()) consoleSettleOutput();
+}
+
+ConsoleTextSink::~ConsoleTextSink() {
+  if (charactersUnsent_) device().write("", 0);
+}
+
+}  // namespace
+
+std::streambuf* consoleStreamBuffer() {
+  // Never destroyed: std::cout is flushed once more after static objects are gone, and a
+  // destroyed buffer there is a call through a dead object.
+  static DeviceStreamBuf* buffer = new DeviceStreamBuf;
+  return buffer;
+}
+
+void ConsoleTextSink::cp437(const char* bytes, std::size_t size) {
+  if (ConsoleOverlay* overlay = overlaySlot()) return overlay->write(bytes, size);
+  device().write(bytes, size);
+  charactersUnsent_ = false;
+}
+
+void ConsoleTextSink::character(char32_t codePoint, std::string_view utf8, int cells) {
+  if (ConsoleOverlay* overlay = overlaySlot()) return overlay->writeCharacter(codePoint, utf8, cells);
+  device().writeCharacter(codePoint, utf8, cells);
+  charactersUnsent_ = true;
+}
+
+void consoleWrite(const char* data, std::size_t size) {
+  ConsoleTextSink sink;
+  if (encodingInUse() == TextEncoding::Cp437) return sink.cp437(data, size);
+  outputDecoder().feed(data, size, sink);
+}
+
+void consoleSettleOutput() {
+  if (!outputHeldByDecoder()) return;
+  ConsoleTextSink sink;
+  outputDecoder().settle(sink);
+}
+
+std::int16_t consoleTextCells(const char* text) {
+  std::size_t size = std::strlen(text);
+  if (encodingInUse() == TextEncoding::Cp437) return static_cast<std::int16_t>(size);
+  OutputTextDecoder decoder;
+  CellCountingSink counter;
+  decoder.feed(text, size, counter);
+  decoder.settle(counter);
+  return static_cast<std::int16_t>(counter.cells);
+}
+
+std::ptrdiff_t consoleReadStandardInput(char* data, std::size_t size) {
+  settleOutput();
+  return device().readStandardInput(data, size);
+}
+
+std::string cp437CellsFor(char32_t codePoint, int cells) {
+  if (cells <= 0) return std::string();
+  int byte = unicodeToCp437(codePoint);
+  std::string shown(1, byte < 0 ? '?' : static_cast<char>(byte));
+  if (cells == 2) shown += ' ';
+  return shown;
+}
+
+void ConsoleScreen::writeCharacter(char32_t codePoint, std::string_view, int cells) {
+  std::string shown = cp437CellsFor(codePoint, cells);
+  write(shown.data(), shown.size());
+}
+
+void setTextEncoding(TextEncoding encoding) {
+  settleOutput();
+  encodingInUse() = encoding;
+}
+
+TextEncoding textEncoding() { return encodingInUse(); }
+
+ConsoleDevice& consoleDevice() { return device(); }
+
+std::unique_ptr<ConsoleDevice> installConsoleDevice(std::unique_ptr<ConsoleDevice> device) {
+  // What is held belongs to the device it was written to.
+  if (currentDevice) settleOutput();
+  std::unique_ptr<ConsoleDevice> previous(currentDevice);
+  currentDevice = device.release();
+  trackingRequests() = 0;
+  outputHolds() = 0;
+  routeStandardOutput();
+  return previous;
+}
+
+void setConsoleOverlay(ConsoleOverlay* overlay) {
+  consoleSettleOutput();
+  bool ended = overlaySlot() != nullptr && overlay == nullptr;
+  overlaySlot() = overlay;
+  // The terminal may have been written to meanwhile (a window closed on it, a message).
+  if (ended && currentDevice) currentDevice->screenMayHaveChanged();
+}
+ConsoleOverlay* consoleOverlay() { return overlaySlot(); }
+
+std::ostream& consoleOut() {
+  device();
+  return std::cout;
+}
+
+ConsoleOutputHold::ConsoleOutputHold() {
+  if (++outputHolds() == 1) device().setOutputHeld(true);
+}
+
+ConsoleOutputHold::~ConsoleOutputHold() {
+  // A device installed meanwhile starts with no hold: the count began again from 0. What
+  // consoleWrite still holds goes out with the rest.
+  if (outputHolds() > 0 && --outputHolds() == 0) {
+    settleOutput();
+    device().setOutputHeld(false);
+  }
+}
+
+void consoleMoveCursor(std::int16_t column, std::int16_t row) {
+  settleOutput();
+  textScreen().moveCursor(column, row);
+}
+
+std::int16_t consoleColumn() {
+  settleOutput();
+  return static_cast<std::int16_t>(textScreen().column());
+}
+
+std::int16_t consoleRow() {
+  settleOutput();
+  return static_cast<std::int16_t>(textScreen().row());
+}
+
+std::int64_t consoleLineCount() {
+  settleOutput();
+  return textScreen().lineCount();
+}
+
+void consoleClearLineEnd() {
+  settleOutput();
+  textScreen().clearLineEnd();
+}
+
+void consoleClearScreen() {
+  settleOutput();
+  textScreen().clearScreen();
+}
+
+std::int16_t consoleKeyWaiting() {
+  settleOutput();
+  if (ConsoleOverlay* overlay = overlaySlot(); overlay && overlay->keyWaiting()) return 1;
+  return device().keyWaiting() ? 1 : 0;
+}
+
+std::int16_t consoleGetKey() {
+  settleOutput();
+  ConsoleDevice& current = device();
+  ConsoleOverlay* overlay = overlaySlot();
+  // Each device sends its pending output before it blocks for a key.
+  if (!overlay) return static_cast<std::int16_t>(current.getKey());
+  // Window and terminal both type: wait for whichever has a key first.
+  for (;;) {
+    if (overlay->keyWaiting()) return static_cast<std::int16_t>(overlay->getKey());
+    if (current.keyWaiting()) return static_cast<std::int16_t>(current.getKey());
+    current.waitForInput(-1, overlay->eventDescriptor());
+  }
+}
+
+std::size_t consoleTakePrintableKeys(char* into, std::size_t most) {
+  // In graphics mode the window types too: its keys come one at a time.
+  if (overlaySlot()) return 0;
+  // How many fit on the row depends on where the cursor is once the output is placed.
+  settleOutput();
+  return device().takePrintableKeys(into, most);
+}
+
+void consoleWaitForInput(std::int32_t timeoutMs) {
+  settleOutput();
+  ConsoleDevice& current = device();
+  current.flush();
+  ConsoleOverlay* overlay = overlaySlot();
+  if (overlay && overlay->keyWaiting()) return;
+  current.waitForInput(timeoutMs, overlay ? overlay->eventDescriptor() : -1);
+}
+
+bool consoleKeysAreTypedAhead() { return device().keysAreTypedAhead(); }
+
+void speakerOn(std::int16_t hertz) {
+  settleOutput();
+  device().speakerOn(hertz);
+}
+void speakerOff() { device().speakerOff(); }
+
+void sleepMs(std::int32_t milliseconds) {
+  settleOutput();
+  ConsoleDevice& current = device();
+  current.flush();
+  current.sleepMs(milliseconds);
+}
+
+std::int64_t consoleNowMs() { return device().nowMs(); }
+
+void exitProcess(std::int16_t code) {
+  settleOutput();
+  std::cout.flush();
+  device().exitProcess(code);
+  std::_Exit(code & 0xFF);  // devices never return from exitProcess; this only satisfies noreturn
+}
+
+void consoleSetEndOfInputExitCode(int code) { endOfInputExitCode() = code; }
+int consoleEndOfInputExitCode() { return endOfInputExitCode(); }
+
+void consoleMouseInterrupt(MouseRegisters& registers) {
+  if (ConsoleOverlay* overlay = overlaySlot(); overlay && overlay->mouseInterrupt(registers)) return;
+  device().mouseInterrupt(registers);
+}
+
+void consoleBeginMouseTracking() {
+  if (++trackingRequests() == 1) device().setMouseTracking(true);
+}
+
+void consoleEndMouseTracking() {
+  if (trackingRequests() > 0 && --trackingRequests() == 0) device().setMouseTracking(false);
+}
+
+}  // namespace brivel

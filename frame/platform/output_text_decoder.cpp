@@ -1,0 +1,147 @@
+#include "frame/platform/output_text_decoder.h"
+
+#include <clocale>
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+#include <locale.h>
+
+namespace brivel {
+namespace {
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Where the ASCII from data[at] on ends (size when it does not). Most output is ASCII:
+// it is looked at eight bytes at a time, a word with no high bit being eight of them.
+std::size_t endOfAscii(const char* data, std::size_t at, std::size_t size) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  for (; size - at >= 8; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + at, sizeof word);
+    if (word & kHighBits) break;
+  }
+  while (at < size && static_cast<unsigned char>(data[at]) < 0x80) ++at;
+  return at;
+}
+
+// A UTF-8 locale for wcwidth, whatever locale the program chose (usually none: "C",
+// where wcwidth knows no character above 127). Never freed: output may come at exit.
+locale_t utf8Locale() {
+  static locale_t locale = [] {
+    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+      if (locale_t made = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr))) return made;
+    return static_cast<locale_t>(nullptr);
+  }();
+  return locale;
+}
+
+}  // namespace
+
+int characterCells(char32_t codePoint) {
+  if (codePoint < 0xA0) return codePoint >= 0x20 && codePoint < 0x7F ? 1 : -1;
+  locale_t locale = utf8Locale();
+  // Without a UTF-8 locale on the machine every character counts as one cell.
+  if (locale == static_cast<locale_t>(nullptr)) return 1;
+  locale_t previous = uselocale(locale);
+  int cells = wcwidth(static_cast<wchar_t>(codePoint));
+  uselocale(previous);
+  return cells > 2 ? 2 : cells;
+}
+
+void appendUtf8(std::string& text, char32_t codePoint) {
+  auto byte = [&text](char32_t value) { text.push_back(static_cast<char>(value)); };
+  if (codePoint < 0x80) return byte(codePoint);
+  if (codePoint < 0x800) {
+    byte(0xC0 | (codePoint >> 6));
+  } else if (codePoint < 0x10000) {
+    byte(0xE0 | (codePoint >> 12));
+    byte(0x80 | ((codePoint >> 6) & 0x3F));
+  } else {
+    byte(0xF0 | (codePoint >> 18));
+    byte(0x80 | ((codePoint >> 12) & 0x3F));
+    byte(0x80 | ((codePoint >> 6) & 0x3F));
+  }
+  byte(0x80 | (codePoint & 0x3F));
+}
+
+void OutputTextDecoder::feed(const char* data, std::size_t size, OutputTextSink& sink) {
+  std::size_t spanStart = 0;  // bytes from here on go to the sink as CP437 in one span
+  for (std::size_t i = 0; i < size; ++i) {
+    // Between runs, ASCII is within the span: the next byte above 127 is looked for.
+    if (run_.empty() && !invalidRun_) {
+      i = endOfAscii(data, i, size);
+      if (i == size) break;
+    }
+    auto byte = static_cast<unsigned char>(data[i]);
+    if (byte < 0x80) {
+      if (run_.empty() && !invalidRun_) continue;  // within the span
+      if (spanStart < i) sink.cp437(data + spanStart, i - spanStart);
+      spanStart = i;
+      settle(sink);
+      continue;
+    }
+    if (invalidRun_) continue;  // a CP437 run: within the span
+    if (spanStart < i) sink.cp437(data + spanStart, i - spanStart);
+    spanStart = i + 1;
+    if (takeIntoRun(byte)) {
+      if (continuations_ == 0 && run_.size() >= kLongestHeldRun) giveRunAsCharacters(sink);
+      continue;
+    }
+    // Not UTF-8: what was held and the rest of the run are CP437.
+    sink.cp437(run_.data(), run_.size());
+    reset();
+    invalidRun_ = true;
+  }
+  if (spanStart < size) sink.cp437(data + spanStart, size - spanStart);
+}
+
+// Adds a byte to the held run; false when the run stops being valid UTF-8 with it.
+bool OutputTextDecoder::takeIntoRun(unsigned char byte) {
+  run_.push_back(static_cast<char>(byte));
+  if (continuations_ == 0) {
+    if (byte >= 0xC2 && byte <= 0xDF) {
+      continuations_ = 1, codePoint_ = byte & 0x1F, smallest_ = 0x80;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+      continuations_ = 2, codePoint_ = byte & 0x0F, smallest_ = 0x800;
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+      continuations_ = 3, codePoint_ = byte & 0x07, smallest_ = 0x10000;
+    } else {
+      return false;  // a continuation byte first, or a byte UTF-8 never uses
+    }
+    return true;
+  }
+  if (!isContinuation(byte)) return false;
+  codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
+  if (--continuations_ > 0) return true;
+  bool surrogate = codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF;
+  return codePoint_ >= smallest_ && codePoint_ <= 0x10FFFF && !surrogate && characterCells(codePoint_) >= 0;
+}
+
+void OutputTextDecoder::settle(OutputTextSink& sink) {
+  if (continuations_ > 0)  // the run ends inside a character: not UTF-8
+    sink.cp437(run_.data(), run_.size());
+  else
+    giveRunAsCharacters(sink);
+  reset();
+}
+
+// The held run is whole characters of valid UTF-8: each goes on by itself.
+void OutputTextDecoder::giveRunAsCharacters(OutputTextSink& sink) {
+  for (std::size_t at = 0; at < run_.size();) {
+    auto lead = static_cast<unsigned char>(run_[at]);
+    std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t codePoint = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) codePoint = (codePoint << 6) | (run_[at + i] & 0x3F);
+    sink.character(codePoint, std::string_view(run_.data() + at, length), characterCells(codePoint));
+    at += length;
+  }
+  run_.clear();
+}
+
+void OutputTextDecoder::reset() {
+  run_.clear();
+  invalidRun_ = false;
+  continuations_ = 0;
+}
+
+}  // namespace brivel

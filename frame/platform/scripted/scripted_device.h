@@ -1,0 +1,126 @@
+// The scripted console device: an in-memory PC console for tests.
+//
+// A grid of CP437 cells with the cursor model of the real console, keys queued (each may
+// be scheduled at a virtual time), a scripted mouse that feeds the mouse driver model of
+// the real devices (in text units, 8 to a cell), a virtual millisecond clock that
+// sleepMs and waits advance, and a log of tones. Programs run on it instantly and
+// deterministically. exitProcess throws ProgramExit instead of ending the process, and a
+// wait for input that no scheduled key or mouse change can ever end throws
+// ScriptExhausted, so a test never hangs.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "frame/platform/console_device.h"
+#include "frame/platform/mouse_driver_model.h"
+#include <brivel/frame/platform/key_codes.h>
+
+namespace brivel {
+
+struct ProgramExit {
+  int code;  // the exit code passed to exitProcess (not yet cut to 8 bits)
+  int status() const { return code & 0xFF; }
+};
+
+struct ScriptExhausted {
+  std::string reason;
+};
+
+struct ToneRecord {
+  int hertz;
+  std::int64_t startMs;
+  std::int64_t stopMs;  // -1 while the tone is still on
+};
+
+struct MouseSample {
+  std::int64_t atMs;
+  int x;
+  int y;
+  int buttons;
+};
+
+class ScriptedDevice : public CursorFollowingScreen<ConsoleDevice> {
+ public:
+  explicit ScriptedDevice(int columns = 80, int rows = 25);
+
+  // --- script -------------------------------------------------------------------------
+  // Queues key bytes, available from virtual time atMs on (default, -1: from now).
+  void pressKeys(const std::string& bytes, std::int64_t atMs = -1);
+  void pressKey(unsigned char byte, std::int64_t atMs = -1);
+  // Queues the two bytes of an extended key: 0, then the scan code.
+  void pressExtended(unsigned char scanCode, std::int64_t atMs = -1);
+  // A mouse driver answers the reset; without this call there is no mouse.
+  void attachMouse(int buttons = 3);
+  // From atMs on the mouse stands at (x, y) with these buttons held. The driver sees the
+  // position clamped to the screen and in steps of a cell (8 units), as on the terminal.
+  void moveMouse(int x, int y, int buttons, std::int64_t atMs = -1);
+  // How many polls without the clock moving count as a busy loop (ScriptExhausted).
+  void setSpinLimit(std::int64_t polls) { spinLimit_ = polls; }
+
+  // --- inspection ---------------------------------------------------------------------
+  unsigned char cell(int column, int row) const;
+  // One row as UTF-8 text, trailing blanks removed.
+  std::string rowText(int row) const;
+  // The whole screen: rowText of every row joined with '\n', trailing empty rows removed.
+  std::string screenText() const;
+  // Every byte written, in order, as CP437 (the transcript of the session).
+  const std::string& transcript() const { return transcript_; }
+  const std::vector<ToneRecord>& tones() const { return tones_; }
+  // Driver function numbers called through mouseInterrupt, in order.
+  const std::vector<int>& mouseCalls() const { return mouseCalls_; }
+  std::size_t keysLeft() const { return keys_.size(); }
+  bool mouseTracking() const { return trackingOn_; }
+  int mouseShowCount() const { return driver_.showCounter(); }
+  // Where the program last asked the driver to move the mouse (function 4), as asked.
+  int lastMouseMoveX() const { return movedX_; }
+  int lastMouseMoveY() const { return movedY_; }
+  int mouseSensitivity(int which) const { return driver_.sensitivity(which); }
+
+  // --- ConsoleDevice ------------------------------------------------------------------
+  void write(const char* data, std::size_t size) override;
+  void flush() override {}
+  void clearLineEnd() override;
+  void clearScreen() override;
+  bool keyWaiting() override;
+  int getKey() override;
+  void waitForInput(std::int32_t timeoutMs, int extraDescriptor) override;
+  void speakerOn(int hertz) override;
+  void speakerOff() override;
+  void sleepMs(std::int32_t milliseconds) override;
+  std::int64_t nowMs() override { return now_; }
+  void mouseInterrupt(MouseRegisters& registers) override;
+  void setMouseTracking(bool on) override { trackingOn_ = on; }
+  [[noreturn]] void exitProcess(int code) override;
+
+ private:
+  struct ScheduledKey {
+    std::int64_t atMs;
+    unsigned char byte;
+  };
+  void countPoll();
+  void advanceTo(std::int64_t ms);
+  std::int64_t nextEventAfterNow() const;
+  const MouseSample& mouseNow() const;
+  void placeDriverAtPointer();
+  void scroll();
+
+  std::vector<unsigned char> cells_;
+  std::deque<ScheduledKey> keys_;
+  std::vector<MouseSample> mouse_;
+  std::vector<ToneRecord> tones_;
+  std::vector<int> mouseCalls_;
+  std::string transcript_;
+  std::int64_t now_ = 0;
+  std::int64_t pollsWithoutProgress_ = 0;
+  std::int64_t spinLimit_ = 1000000;
+  bool mouseAttached_ = false;
+  MouseDriverModel driver_;
+  int movedX_ = 0;
+  int movedY_ = 0;
+  bool trackingOn_ = false;
+};
+
+}  // namespace brivel

@@ -1,0 +1,144 @@
+#include "frame/platform/sdl/sdl_module.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace brivel {
+namespace {
+
+#ifdef BRIVEL_WITHOUT_SDL
+
+// Built without the module: nothing to look for (tones are silent, graphics are drawn
+// into the framebuffer only).
+const BrivelSdlApi* loadModule() { return nullptr; }
+
+#else
+
+// The build defines these; a bare compile of the library still finds the module through
+// the environment and the program's library search path.
+#ifndef BRIVEL_SDL_MODULE_NAME
+#define BRIVEL_SDL_MODULE_NAME "libbrivel_sdl.so"
+#endif
+#ifndef BRIVEL_SDL_MODULE_INSTALL_PATH
+#define BRIVEL_SDL_MODULE_INSTALL_PATH ""
+#endif
+#ifndef BRIVEL_SDL_MODULE_RELATIVE_PATH
+#define BRIVEL_SDL_MODULE_RELATIVE_PATH ""
+#endif
+
+// The folder part of path, with its final '/'; empty when path has none.
+std::string folderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The module installed beside the shared library: <libdir>/libbrivel.so.1 finds
+// <libdir>/brivel/libbrivel_sdl.so, wherever that libdir is. Empty when this code is
+// linked into the program itself (the static library), whose object has no name of its own.
+std::string besideSharedLibrary() {
+  Dl_info info{};
+  link_map* object = nullptr;
+  if (dladdr1(reinterpret_cast<void*>(&besideSharedLibrary), &info, reinterpret_cast<void**>(&object),
+              RTLD_DL_LINKMAP) == 0 ||
+      object == nullptr || object->l_name == nullptr || object->l_name[0] == '\0')
+    return {};
+  const std::string folder = folderOf(object->l_name);
+  return folder.empty() ? std::string() : folder + "brivel/" BRIVEL_SDL_MODULE_NAME;
+}
+
+// The module as installed beside the program: <prefix>/bin/program finds
+// <prefix>/lib/brivel/libbrivel_sdl.so, wherever the prefix was moved to.
+std::string besideProgram() {
+  if (*BRIVEL_SDL_MODULE_RELATIVE_PATH == '\0') return {};
+  char self[4096];
+  ssize_t size = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (size <= 0) return {};
+  std::string path(self, static_cast<std::size_t>(size));
+  std::size_t binary = path.rfind('/');
+  std::size_t folder = binary == std::string::npos || binary == 0 ? std::string::npos : path.rfind('/', binary - 1);
+  if (folder == std::string::npos) return {};
+  return path.substr(0, folder + 1) + BRIVEL_SDL_MODULE_RELATIVE_PATH;
+}
+
+// The module in each folder of the program's library search path (its run path, which the
+// static link flags of the installed package and brivel's build tree point at the module's
+// folder, LD_LIBRARY_PATH and the system's folders), as the dynamic loader would search
+// them for the program. The folders are asked for rather than left to dlopen: an
+// interposed dlopen (a sanitizer's) searches as if called from itself.
+std::vector<std::string> onProgramSearchPath() {
+  std::vector<std::string> found;
+  void* program = dlopen(nullptr, RTLD_LAZY);
+  if (program == nullptr) return found;
+  Dl_serinfo size{};
+  if (dlinfo(program, RTLD_DI_SERINFOSIZE, &size) == 0) {
+    std::vector<unsigned char> storage(size.dls_size);
+    auto* info = reinterpret_cast<Dl_serinfo*>(storage.data());
+    *info = size;
+    if (dlinfo(program, RTLD_DI_SERINFOSIZE, info) == 0 && dlinfo(program, RTLD_DI_SERINFO, info) == 0)
+      for (unsigned int i = 0; i < info->dls_cnt; ++i)
+        found.push_back(std::string(info->dls_serpath[i].dls_name) + "/" BRIVEL_SDL_MODULE_NAME);
+  }
+  dlclose(program);
+  return found;
+}
+
+const BrivelSdlApi* loadFrom(const char* path) {
+  if (path == nullptr || *path == '\0') return nullptr;
+  // RTLD_LOCAL keeps SDL's symbols out of the program's namespace; RTLD_NOW makes a module
+  // with an unresolved symbol fail here rather than at its first call.
+  void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return nullptr;
+  auto entry = reinterpret_cast<BrivelSdlEntry>(dlsym(handle, BRIVEL_SDL_ENTRY_NAME));
+  const BrivelSdlApi* api = entry != nullptr ? entry(BRIVEL_SDL_API_VERSION) : nullptr;
+  if (api == nullptr || api->version != BRIVEL_SDL_API_VERSION) {
+    dlclose(handle);
+    return nullptr;
+  }
+  // The handle stays open for the life of the process: SDL keeps threads and handlers.
+  return api;
+}
+
+// The environment names a module on purpose (a test, a module of another build), so it
+// comes first. Then the places that follow the files wherever they were installed or
+// moved: beside the shared library, beside the program, the program's search path. The
+// prefix chosen when brivel was configured comes last: `cmake --install --prefix` may
+// have put the module elsewhere.
+const BrivelSdlApi* loadModule() {
+  std::vector<std::string> candidates;
+  if (const char* named = std::getenv("BRIVEL_SDL_MODULE")) candidates.push_back(named);
+  candidates.push_back(besideSharedLibrary());
+  candidates.push_back(besideProgram());
+  for (std::string& path : onProgramSearchPath()) candidates.push_back(std::move(path));
+  candidates.push_back(BRIVEL_SDL_MODULE_INSTALL_PATH);
+  for (const std::string& path : candidates)
+    if (const BrivelSdlApi* api = loadFrom(path.c_str())) return api;
+  return nullptr;
+}
+
+#endif  // BRIVEL_WITHOUT_SDL
+
+bool& loadedFlag() {
+  static bool loaded = false;
+  return loaded;
+}
+
+}  // namespace
+
+const BrivelSdlApi* sdlModule() {
+  static const BrivelSdlApi* api = [] {
+    const BrivelSdlApi* found = loadModule();
+    loadedFlag() = found != nullptr;
+    return found;
+  }();
+  return api;
+}
+
+bool sdlModuleLoaded() { return loadedFlag(); }
+
+}  // namespace brivel

@@ -1,0 +1,605 @@
+#include "frame/platform/terminal/terminal_device.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include <brivel/text/cp437.h>
+#include <brivel/frame/platform/key_codes.h>
+#include "frame/platform/output_text_decoder.h"
+#include "frame/platform/posix_io.h"
+#include "frame/platform/sound.h"
+#include "frame/platform/terminal/terminal_restore.h"
+
+namespace brivel {
+namespace {
+
+constexpr int kDefaultColumns = 80;
+constexpr int kDefaultRows = 25;
+constexpr int kMouseUnitsPerCell = MOUSE_UNITS_PER_CELL;
+// More than this written while a position request is outstanding is not kept to follow
+// on from its answer: the request is given up and a new one sent.
+constexpr std::size_t kLogLimit = 8192;
+
+std::string cursorTo(int column, int row) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+std::string csi(int count, char final) { return "\x1b[" + std::to_string(count) + final; }
+
+// A cell of the row as the terminal shows it; the second cell of a wide character (0) is
+// part of the first and shows nothing of its own.
+std::string cellText(char32_t cell) {
+  std::string text;
+  if (cell != 0) appendUtf8(text, cell);
+  return text;
+}
+
+bool terminfoEntryExists(const std::string& name) {
+  std::vector<std::string> folders;
+  if (const char* own = std::getenv("TERMINFO")) folders.emplace_back(own);
+  if (const char* home = std::getenv("HOME")) folders.push_back(std::string(home) + "/.terminfo");
+  if (const char* dirs = std::getenv("TERMINFO_DIRS")) {
+    std::string list = dirs;
+    for (std::size_t at = 0; at <= list.size();) {
+      std::size_t colon = std::min(list.find(':', at), list.size());
+      folders.push_back(list.substr(at, colon - at));
+      at = colon + 1;
+    }
+  }
+  for (const char* folder : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo", "/usr/lib/terminfo"})
+    folders.emplace_back(folder);
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(name[0]));
+  for (const std::string& folder : folders) {
+    if (folder.empty()) continue;
+    for (const std::string& letter : {std::string(1, name[0]), std::string(hex)})
+      if (access((folder + "/" + letter + "/" + name).c_str(), R_OK) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TerminalKind terminalKindFromEnvironment() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') return TerminalKind::Dumb;
+  std::string name = term;
+  if (name == "dumb" || name.find('/') != std::string::npos) return TerminalKind::Dumb;
+  return terminfoEntryExists(name) ? TerminalKind::Capable : TerminalKind::Dumb;
+}
+
+TerminalDevice::TerminalDevice(int inputFd, int outputFd, TerminalKind kind)
+    : CursorFollowingScreen(kDefaultColumns, kDefaultRows),
+      input_(inputFd),
+      output_(outputFd),
+      dumb_(kind == TerminalKind::Dumb),
+      decoder_(KeyDecoder::escapeTimeoutFrom(std::getenv("ESCDELAY"))),
+      mouse_(kDefaultColumns * kMouseUnitsPerCell, kDefaultRows * kMouseUnitsPerCell,
+             kMouseUnitsPerCell, kMouseUnitsPerCell, 3),
+      sink_(outputFd),
+      start_(std::chrono::steady_clock::now()) {
+  newRowCells();
+  // The output of a key, or of a line typed ahead, fits without the buffer growing.
+  pending_.reserve(kPendingReserved);
+  ready_ = terminalEnterRawMode(input_, output_);
+  if (!ready_) return;
+  terminalAllowSequences(!dumb_);
+  readSize();
+  readStartPosition();
+}
+
+TerminalDevice::~TerminalDevice() {
+  if (!ready_) return;
+  flush();
+  settlePosition();
+  terminalRestore();
+}
+
+// --- output ------------------------------------------------------------------------
+
+void TerminalDevice::write(const char* data, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) emit(static_cast<unsigned char>(data[i]));
+  sendUnlessHeld();
+}
+
+void TerminalDevice::emit(unsigned char byte) {
+  int before = cursor_.column();
+  log(LogEntry::Byte, byte, 0);
+  CursorEffect effect = cursor_.write(byte);
+  switch (byte) {
+    case '\n':
+      // Output processing is off: LF alone would keep the column.
+      emitLineBreak(terminalRowFor(before));
+      return;
+    case '\r':
+    case '\b':
+    case '\t':
+      if (effect.newRow)
+        emitLineBreak(terminalRowFor(before));
+      else
+        moveWithinRow(before, cursor_.column());
+      return;
+    case '\a':
+      send("\a");
+      return;
+    default:
+      emitPrintable(byte, effect);
+  }
+}
+
+void TerminalDevice::emitPrintable(unsigned char byte, const CursorEffect& effect) {
+  send(cp437ToUtf8(byte));
+  placeCells(cp437ToUnicode(byte), 1, effect);
+}
+
+void TerminalDevice::writeCharacter(char32_t codePoint, std::string_view utf8, int cells) {
+  // No cell of its own (a combining accent): the terminal puts it on the character before.
+  if (cells <= 0) return send(std::string(utf8));
+  // Terminals move a wide character that does not fit to the next row; the PC row ends
+  // with a blank there.
+  if (!cursor_.fitsOnRow(cells)) emit(' ');
+  log(LogEntry::Character, cells, 0);
+  CursorEffect effect = cursor_.place(cells);
+  send(std::string(utf8));
+  placeCells(codePoint, cells, effect);
+}
+
+// Records a character the terminal was sent at the effect's place, and follows on from
+// where that left the terminal's cursor.
+void TerminalDevice::placeCells(char32_t codePoint, int cells, const CursorEffect& effect) {
+  auto first = static_cast<std::size_t>(effect.placeColumn - 1);
+  rowCells_[first] = codePoint;
+  if (cells == 2 && first + 1 < rowCells_.size()) rowCells_[first + 1] = 0;
+  int lastColumn = std::min(effect.placeColumn + cells - 1, cursor_.columns());
+  rowEnd_ = std::max(rowEnd_, lastColumn);
+  // The last column was written: the terminal waits with the wrap, the PC does not.
+  if (effect.newRow) return emitLineBreak(screenRowOf(effect.placeColumn));
+  // A narrow terminal's last column: it wraps by itself with the next character.
+  wrapPending_ = screenColumnOf(lastColumn) == width_;
+}
+
+// Which of the terminal's rows of the model's row its cursor is on, the model's cursor
+// standing in column.
+int TerminalDevice::terminalRowFor(int column) const {
+  return wrapPending_ ? screenRowOf(column - 1) : screenRowOf(column);
+}
+
+// To column 1 below every one of the terminal's rows the model's row took.
+void TerminalDevice::emitLineBreak(int terminalRow) {
+  int lastRow = std::max(screenRowOf(std::max(rowEnd_, 1)), terminalRow);
+  send("\r");
+  send(std::string(static_cast<std::size_t>(lastRow - terminalRow + 1), '\n'));
+  wrapPending_ = false;
+  newRowCells();
+}
+
+void TerminalDevice::newRowCells() {
+  rowCells_.assign(static_cast<std::size_t>(cursor_.columns()), U' ');
+  rowEnd_ = 0;
+}
+
+int TerminalDevice::screenRowOf(int column) const {
+  return width_ >= cursor_.columns() ? 0 : (column - 1) / width_;
+}
+
+int TerminalDevice::screenColumnOf(int column) const {
+  return width_ >= cursor_.columns() ? column : (column - 1) % width_ + 1;
+}
+
+// Without escape sequences: back with backspaces, forward by writing again what the row
+// holds there.
+void TerminalDevice::moveWithinPlainRow(int fromColumn, int toColumn) {
+  if (toColumn == 1) return send("\r");
+  if (toColumn < fromColumn) send(std::string(static_cast<std::size_t>(fromColumn - toColumn), '\b'));
+  for (int column = fromColumn; column < toColumn; ++column)
+    send(cellText(rowCells_[static_cast<std::size_t>(column - 1)]));
+}
+
+void TerminalDevice::moveWithinRow(int fromColumn, int toColumn) {
+  if (dumb_) return moveWithinPlainRow(fromColumn, toColumn);
+  int fromRow = screenRowOf(fromColumn);
+  int fromScreenColumn = screenColumnOf(fromColumn);
+  if (wrapPending_) {
+    // CR leaves the pending wrap the same way on every terminal.
+    send("\r");
+    fromRow = terminalRowFor(fromColumn);
+    fromScreenColumn = 1;
+    wrapPending_ = false;
+  }
+  int toRow = screenRowOf(toColumn);
+  int toScreenColumn = screenColumnOf(toColumn);
+  if (toRow < fromRow) send(csi(fromRow - toRow, 'A'));
+  // LF, not CUD: a row the wide row has not reached yet may have to scroll into view.
+  if (toRow > fromRow) send(std::string(static_cast<std::size_t>(toRow - fromRow), '\n'));
+  // CR even when the model has the cursor in column 1 already: it costs a byte and holds
+  // when the model's column is wrong.
+  if (toScreenColumn == 1)
+    send("\r");
+  else if (toScreenColumn == fromScreenColumn)
+    return;
+  else if (toScreenColumn < fromScreenColumn)
+    send(csi(fromScreenColumn - toScreenColumn, 'D'));
+  else
+    send(csi(toScreenColumn - fromScreenColumn, 'C'));
+}
+
+void TerminalDevice::setOutputHeld(bool held) {
+  held_ = held;
+  if (!held) flush();
+}
+
+void TerminalDevice::flush() {
+  if (pending_.empty()) return;
+  // A terminal that is gone takes no output; the input side notices and ends the process.
+  sink_.send(pending_.data(), pending_.size());
+  pending_.clear();
+}
+
+void TerminalDevice::moveCursor(int column, int row) {
+  int fromColumn = cursor_.column();
+  int fromRow = cursor_.row();
+  column = std::clamp(column, 1, cursor_.columns());
+  row = std::clamp(row, 1, cursor_.rows());
+  if (row == fromRow) {
+    log(LogEntry::Move, column, row);
+    cursor_.moveTo(column, row);
+    moveWithinRow(fromColumn, column);
+    return sendUnlessHeld();
+  }
+  // Another row is an absolute place: the terminal is asked first when the row is unknown.
+  if (!rowKnown_ && answered_ && requests_.empty()) requestPosition();
+  settlePosition();
+  log(LogEntry::Move, column, row);
+  cursor_.moveTo(column, row);
+  wrapPending_ = false;
+  newRowCells();
+  if (dumb_) {
+    // No going up on a plain terminal: a new line, as on a pipe.
+    send(std::string(static_cast<std::size_t>(row > fromRow ? row - fromRow : 1), '\n'));
+    send("\r" + std::string(static_cast<std::size_t>(column - 1), ' '));
+  } else if (width_ >= cursor_.columns()) {
+    send(cursorTo(column, row));
+    rowKnown_ = true;
+  } else {
+    send(cursorTo(1, row));
+    moveWithinRow(1, column);
+    rowKnown_ = true;
+  }
+  sendUnlessHeld();
+}
+
+void TerminalDevice::clearLineEnd() {
+  clearRowFrom(cursor_.column());
+  sendUnlessHeld();
+}
+
+void TerminalDevice::clearRowFrom(int column) {
+  int end = rowEnd_;
+  std::fill(rowCells_.begin() + (column - 1), rowCells_.end(), U' ');
+  rowEnd_ = std::min(rowEnd_, column - 1);
+  if (dumb_) {
+    if (end < column) return;
+    send(std::string(static_cast<std::size_t>(end - column + 1), ' '));
+    send(std::string(static_cast<std::size_t>(end - column + 1), '\b'));
+    return;
+  }
+  // Waiting to wrap with nothing written after the cursor: nothing to clear, and EL
+  // would blank the last character instead.
+  if (wrapPending_ && end < column) return;
+  moveWithinRow(column, column);
+  send("\x1b[K");
+  // On a narrow terminal the rest of the row stands on the terminal's rows below.
+  int below = std::max(0, screenRowOf(std::max(end, column)) - screenRowOf(column));
+  for (int row = 0; row < below; ++row) send("\n\x1b[2K");
+  if (below > 0) send(csi(below, 'A'));
+}
+
+void TerminalDevice::clearScreen() {
+  bool onFreshRow = cursor_.column() == 1;
+  log(LogEntry::Move, 1, 1);
+  cursor_.moveTo(1, 1);
+  wrapPending_ = false;
+  newRowCells();
+  if (!dumb_) {
+    send("\x1b[H\x1b[2J");
+    rowKnown_ = true;
+  } else if (!onFreshRow) {
+    send("\r\n");  // as on a pipe: nothing is blanked, the next output starts a new line
+  }
+  sendUnlessHeld();
+}
+
+void TerminalDevice::readSize() {
+  winsize size{};
+  if (ioctl(output_, TIOCGWINSZ, &size) != 0 && ioctl(input_, TIOCGWINSZ, &size) != 0) return;
+  if (size.ws_col == 0 || size.ws_row == 0) return;  // the terminal does not say
+  int columns = std::max<int>(size.ws_col, kPcColumns);
+  // A terminal that cannot move the cursor up gets no narrow rows: it wraps as it wraps.
+  width_ = dumb_ ? columns : size.ws_col;
+  if (columns != cursor_.columns()) {
+    std::u32string cells = rowCells_;
+    cells.resize(static_cast<std::size_t>(columns), U' ');
+    rowCells_ = cells;
+    rowEnd_ = std::min(rowEnd_, columns);
+  }
+  cursor_.resize(columns, size.ws_row);
+  // A resize clears the pending wrap: terminals move a cursor in the last column inward.
+  wrapPending_ = false;
+  mouse_.setRange(size.ws_col * kMouseUnitsPerCell, size.ws_row * kMouseUnitsPerCell);
+}
+
+// --- position reports --------------------------------------------------------------
+
+void TerminalDevice::readStartPosition() {
+  requestPosition();
+  std::int64_t deadline = nowMs() + kCursorReportTimeoutMs;
+  while (!requests_.empty()) {
+    std::int64_t left = deadline - nowMs();
+    if (left <= 0) return;  // no answer yet: the model starts at column 1, row 1
+    pump(static_cast<int>(left), -1);
+  }
+}
+
+void TerminalDevice::requestPosition() {
+  if (dumb_ || !ready_) return;
+  if (requests_.empty()) log_.clear();
+  requests_.push_back(ReportRequest{log_.size(), nowMs() + kLateCursorReportMs, false,
+                                    cursor_.column(), terminalRowFor(cursor_.column())});
+  decoder_.expectCursorReport(true);
+  send("\x1b[6n");
+  flush();
+}
+
+void TerminalDevice::log(LogEntry::Kind kind, int first, int second) {
+  if (requests_.empty()) return;
+  if (log_.size() >= kLogLimit) {
+    // Too much to follow on from: the answers still come, but are dropped.
+    for (ReportRequest& request : requests_) request.stale = true;
+    return;
+  }
+  log_.push_back(LogEntry{kind, first, second});
+}
+
+void TerminalDevice::takeInPosition(const CursorReport& report) {
+  ReportRequest request = requests_.front();
+  requests_.pop_front();
+  if (!request.stale) {
+    // Where the terminal's cursor was when the request went out, then what came since.
+    CursorModel followed = cursor_;
+    // On a narrow terminal the report names one of the terminal's rows of the model's
+    // row, and a column of that: the model's own column is kept.
+    bool narrow = width_ < cursor_.columns();
+    followed.moveTo(narrow ? request.column : report.column, report.row - (narrow ? request.screenRow : 0));
+    for (std::size_t i = request.logStart; i < log_.size(); ++i) {
+      const LogEntry& entry = log_[i];
+      if (entry.kind == LogEntry::Byte)
+        followed.write(static_cast<unsigned char>(entry.first));
+      else if (entry.kind == LogEntry::Character)
+        followed.place(entry.first);
+      else
+        followed.moveTo(entry.first, entry.second);
+    }
+    cursor_.moveTo(followed.column(), followed.row());
+    rowKnown_ = true;
+    answered_ = true;
+  }
+  if (requests_.empty()) {
+    log_.clear();
+    // The answer came too late to follow on from: ask once more.
+    if (request.stale) requestPosition();
+    return;
+  }
+  decoder_.expectCursorReport(true);
+  // Entries only an answered request needed are dropped.
+  std::size_t keep = requests_.front().logStart;
+  log_.erase(log_.begin(), log_.begin() + static_cast<std::ptrdiff_t>(keep));
+  for (ReportRequest& later : requests_) later.logStart -= keep;
+}
+
+void TerminalDevice::dropExpiredRequests(std::int64_t now) {
+  bool dropped = false;
+  while (!requests_.empty() && requests_.front().expiresMs < now) {
+    requests_.pop_front();
+    dropped = true;
+  }
+  if (!dropped) return;
+  if (requests_.empty()) {
+    log_.clear();
+    // A report typed by a key (Shift-F3 is ESC [ 1 ; 2 R) is a key again.
+    decoder_.expectCursorReport(false);
+  }
+}
+
+// Before an absolute move: an outstanding answer decides where "this row" is.
+void TerminalDevice::settlePosition() {
+  if (requests_.empty()) return;
+  std::int64_t deadline = nowMs() + kCursorReportTimeoutMs;
+  while (!requests_.empty()) {
+    std::int64_t left = deadline - nowMs();
+    if (left <= 0) return;
+    pump(static_cast<int>(left), -1);
+  }
+}
+
+void TerminalDevice::screenMayHaveChanged() {
+  flush();
+  rowKnown_ = false;
+  requestPosition();
+}
+
+void TerminalDevice::continued() {
+  // The shell wrote its lines while the program was stopped; the terminal's cursor stands
+  // at the start of a fresh row. The row is drawn there again.
+  for (ReportRequest& request : requests_) request.stale = true;
+  redrawRow();
+  rowKnown_ = false;
+  requestPosition();
+}
+
+void TerminalDevice::redrawRow() {
+  if (dumb_) {
+    send("\r");
+  } else {
+    send("\r\x1b[K");
+  }
+  wrapPending_ = false;
+  for (int column = 1; column <= rowEnd_; ++column) {
+    send(cellText(rowCells_[static_cast<std::size_t>(column - 1)]));
+    wrapPending_ = !dumb_ && screenColumnOf(column) == width_;
+  }
+  moveWithinRow(rowEnd_ + 1, cursor_.column());
+  flush();
+}
+
+// --- input -------------------------------------------------------------------------
+
+bool TerminalDevice::pump(int waitMs, int extraDescriptor) {
+  pollfd fds[3] = {{input_, POLLIN, 0},
+                   {terminalResizeDescriptor(), POLLIN, 0},
+                   {extraDescriptor, POLLIN, 0}};
+  int ready = poll(fds, 3, waitMs);
+  if (ready < 0) return false;  // EINTR: a signal came; the caller looks again
+  if (fds[1].revents & POLLIN) takeScreenChanges();
+  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
+    char buffer[4096];
+    ssize_t got = ::read(input_, buffer, sizeof buffer);
+    if (got > 0)
+      decoder_.feed(buffer, static_cast<std::size_t>(got), nowMs());
+    else if (got == 0 || (errno != EINTR && errno != EAGAIN))
+      inputEnded();
+  }
+  takeInReports();
+  return extraDescriptor >= 0 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
+void TerminalDevice::takeScreenChanges() {
+  ScreenChanges changes = terminalTakeScreenChanges();
+  if (changes.resized) {
+    for (ReportRequest& request : requests_) request.stale = true;
+    readSize();
+  }
+  if (changes.continued) continued();
+  if (changes.resized && !changes.continued) screenMayHaveChanged();
+}
+
+void TerminalDevice::takeInReports() {
+  std::int64_t now = nowMs();
+  decoder_.expire(now);
+  while (!requests_.empty()) {
+    std::optional<CursorReport> report = decoder_.takeCursorReport();
+    if (!report) break;
+    takeInPosition(*report);
+  }
+  dropExpiredRequests(now);
+  bool reported = false;
+  while (std::optional<MouseReport> report = decoder_.takeMouseReport()) {
+    // A report while reporting is off was not asked for (typed or pasted, or left from
+    // another program): it moves nothing, and a press in it would be waited for in vain.
+    if (!reportingOn_) continue;
+    mouse_.moveTo((report->column - 1) * kMouseUnitsPerCell, (report->row - 1) * kMouseUnitsPerCell);
+    mouse_.setButtons(report->buttonMaskAfter(mouse_.buttons()));
+    reported = true;
+  }
+  if (reported) updateMouseReporting();
+}
+
+bool TerminalDevice::keyWaiting() {
+  if (!ready_) return false;
+  pump(0, -1);
+  return decoder_.keyWaiting();
+}
+
+int TerminalDevice::getKey() {
+  // Keys typed ahead are taken without a write in between: held output goes out only
+  // before a read that has to wait (waitForInput sends it).
+  while (!keyWaiting()) waitForInput(-1, -1);
+  return decoder_.takeKey();
+}
+
+void TerminalDevice::waitForInput(std::int32_t timeoutMs, int extraDescriptor) {
+  flush();
+  std::int64_t deadline = timeoutMs < 0 ? -1 : nowMs() + timeoutMs;
+  std::uint64_t mouseChanges = mouse_.changeCount();
+  int waitMs = 0;  // first look at what is already there
+  for (;;) {
+    bool extraReady = pump(waitMs, extraDescriptor);
+    if (extraReady || decoder_.keyWaiting() || mouse_.changeCount() != mouseChanges) return;
+    std::int64_t now = nowMs();
+    if (deadline >= 0 && now >= deadline) return;
+    std::int64_t wait = deadline < 0 ? -1 : deadline - now;
+    // A pending Esc or partial sequence is settled when its time is due.
+    if (std::int64_t settle = decoder_.deadline(); settle >= 0) {
+      std::int64_t untilSettled = std::max<std::int64_t>(0, settle - now) + 1;
+      wait = wait < 0 ? untilSettled : std::min(wait, untilSettled);
+    }
+    waitMs = static_cast<int>(std::min<std::int64_t>(wait, 24 * 60 * 60 * 1000));
+  }
+}
+
+void TerminalDevice::inputEnded() {
+  // The terminal is gone: no key can ever come. Nothing more can be shown either.
+  pending_.clear();
+  requests_.clear();
+  TerminalDevice::exitProcess(consoleEndOfInputExitCode());
+}
+
+// --- mouse -------------------------------------------------------------------------
+
+void TerminalDevice::mouseInterrupt(MouseRegisters& registers) {
+  if (registers.ax == 3 || registers.ax == 11) pump(0, -1);  // answer with the latest state
+  mouse_.interrupt(registers);
+  updateMouseReporting();
+}
+
+void TerminalDevice::setMouseTracking(bool on) {
+  trackingRequested_ = on;
+  updateMouseReporting();
+}
+
+void TerminalDevice::updateMouseReporting() {
+  // Reporting also stays on while a button is held: switched off then, the release would
+  // never be reported, and a wait for the buttons to be released would never end.
+  bool wanted = ready_ && (trackingRequested_ || mouse_.cursorVisible() || mouse_.buttons() != 0);
+  if (wanted == reportingOn_) return;
+  flush();
+  reportingOn_ = wanted;
+  terminalSetMouseReporting(wanted);
+}
+
+// --- speaker, time, exit -----------------------------------------------------------
+
+void TerminalDevice::speakerOn(int hertz) { soundStartTone(hertz); }
+
+void TerminalDevice::speakerOff() { soundStopTone(); }
+
+void TerminalDevice::sleepMs(std::int32_t milliseconds) {
+  flush();
+  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+std::int64_t TerminalDevice::nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_)
+      .count();
+}
+
+void TerminalDevice::exitProcess(int code) {
+  // The shell's prompt comes next: give it a line of its own, as a shell gives its own
+  // prompt after a program whose last line has no line end.
+  if (cursor_.column() != 0) write("\r\n", 2);
+  flush();
+  // An answer still on its way would otherwise be typed into the shell.
+  settlePosition();
+  soundShutdown();
+  terminalRestore();
+  std::fflush(nullptr);
+  std::exit(sink_.exitStatus(code) & 0xFF);
+}
+
+}  // namespace brivel

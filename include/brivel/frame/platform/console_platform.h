@@ -1,0 +1,73 @@
+// The console platform: everything the library needs of the text console, the keyboard,
+// the mouse, the speaker, the clock and the process.
+//
+// Every operation delegates to the current console device (see console_device.h). The
+// device is chosen on first use: the terminal device when stdin and stdout are terminals,
+// the stream device otherwise. Tests install the scripted device instead.
+//
+// Columns and rows are 1-based. Screen characters are code page 437 bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+
+namespace brivel {
+
+// The standard output stream of the library: std::cout, routed through the current device
+// so that the cursor model follows every byte written. Calling it makes sure the routing
+// is in place; writing to std::cout directly works too once any platform call was made.
+std::ostream& consoleOut();
+
+// While a hold lives, a terminal collects what is written, the cursor moves and the
+// clearing, and sends them in one piece before the next key read that may block, any wait
+// or sleep, the exit, or when the last hold ends. The line editor holds its output for
+// the whole entry, so the echo and moves of one key go out in one write. Holds nest.
+class ConsoleOutputHold {
+ public:
+  // Holds the output, unless an outer hold already does.
+  ConsoleOutputHold();
+  // Ends the hold; the last one to end sends what was held.
+  ~ConsoleOutputHold();
+  ConsoleOutputHold(const ConsoleOutputHold&) = delete;
+  ConsoleOutputHold& operator=(const ConsoleOutputHold&) = delete;
+};
+
+// Moves the cursor to a column and row (1-based).
+void consoleMoveCursor(std::int16_t column, std::int16_t row);
+// The cursor column, 1-based.
+std::int16_t consoleColumn();
+// The cursor row, 1-based.
+std::int16_t consoleRow();
+// The cells a text takes when written now: one for each byte shown as a code page 437
+// character, one or two for each UTF-8 character (<brivel/frame/platform/text_encoding.h>).
+std::int16_t consoleTextCells(const char* text);
+// Clears from the cursor to the end of its row.
+void consoleClearLineEnd();
+// Clears the text screen.
+void consoleClearScreen();
+
+// Nonzero when a key byte is waiting; never waits, consumes nothing.
+std::int16_t consoleKeyWaiting();
+// The next key byte (0..255), waiting if none. An extended key is 0, then its scan code.
+std::int16_t consoleGetKey();
+// Takes keys that were typed ahead, without waiting for any: the printable ASCII ones
+// (32..126) from the next key on, at most `most` of them, and only as many as echoing them
+// moves the cursor along its row without reaching the last column. Returns how many it
+// stored in `into`, which may be none at all (a device that reads key by key, graphics
+// mode): the keys are then read one at a time as usual. The line editor takes a typed
+// line in one piece this way.
+std::size_t consoleTakePrintableKeys(char* into, std::size_t most);
+
+// Starts a continuous square wave of the given frequency.
+void speakerOn(std::int16_t hertz);
+// Stops the square wave.
+void speakerOff();
+// Waits the given milliseconds on the platform clock.
+void sleepMs(std::int32_t milliseconds);
+
+// Flushes the streams, restores the terminal and ends the process with the low 8 bits of
+// the code as exit status.
+[[noreturn]] void exitProcess(std::int16_t code);
+
+}  // namespace brivel

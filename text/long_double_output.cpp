@@ -1,0 +1,436 @@
+#include <brivel/text/long_double_output.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <locale>
+#include <ostream>
+#include <vector>
+
+namespace brivel {
+namespace {
+
+// A non-negative integer of any size, little-endian 32-bit limbs. Only what exact decimal
+// digits of a binary value need: products with small factors, shifts and divisions by
+// small divisors, each floored.
+class BigInteger {
+ public:
+  // high x 2^64 + low.
+  BigInteger(std::uint64_t high, std::uint64_t low) {
+    for (std::uint64_t part : {low, high}) {
+      limbs_.push_back(static_cast<std::uint32_t>(part));
+      limbs_.push_back(static_cast<std::uint32_t>(part >> 32));
+    }
+    trim();
+  }
+
+  void multiply(std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (std::uint32_t& limb : limbs_) {
+      std::uint64_t product = std::uint64_t{limb} * factor + carry;
+      limb = static_cast<std::uint32_t>(product);
+      carry = product >> 32;
+    }
+    if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
+  }
+
+  // Floors the quotient in place; returns the remainder.
+  std::uint32_t divide(std::uint32_t divisor) {
+    std::uint64_t remainder = 0;
+    for (std::size_t i = limbs_.size(); i-- > 0;) {
+      std::uint64_t part = (remainder << 32) | limbs_[i];
+      limbs_[i] = static_cast<std::uint32_t>(part / divisor);
+      remainder = part % divisor;
+    }
+    trim();
+    return static_cast<std::uint32_t>(remainder);
+  }
+
+  void shiftLeft(int bits) {
+    limbs_.insert(limbs_.begin(), static_cast<std::size_t>(bits / 32), 0u);
+    int rest = bits % 32;
+    if (rest == 0) return;
+    std::uint32_t carry = 0;
+    for (std::uint32_t& limb : limbs_) {
+      std::uint32_t next = limb >> (32 - rest);
+      limb = (limb << rest) | carry;
+      carry = next;
+    }
+    if (carry != 0) limbs_.push_back(carry);
+  }
+
+  void shiftRight(int bits) {
+    auto whole = static_cast<std::size_t>(bits / 32);
+    if (whole >= limbs_.size()) {
+      limbs_.clear();
+      return;
+    }
+    limbs_.erase(limbs_.begin(), limbs_.begin() + static_cast<std::ptrdiff_t>(whole));
+    int rest = bits % 32;
+    if (rest != 0) {
+      for (std::size_t i = 0; i < limbs_.size(); ++i) {
+        std::uint32_t high = i + 1 < limbs_.size() ? limbs_[i + 1] << (32 - rest) : 0u;
+        limbs_[i] = (limbs_[i] >> rest) | high;
+      }
+    }
+    trim();
+  }
+
+  void addOne() {
+    for (std::uint32_t& limb : limbs_) {
+      if (++limb != 0) return;
+    }
+    limbs_.push_back(1);
+  }
+
+  std::string decimal() const {
+    BigInteger rest = *this;
+    std::string digits;
+    while (!rest.limbs_.empty()) {
+      std::uint32_t chunk = rest.divide(1000000000u);
+      for (int i = 0; i < 9; ++i, chunk /= 10) digits += static_cast<char>('0' + chunk % 10);
+    }
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    if (digits.empty()) digits = "0";
+    std::reverse(digits.begin(), digits.end());
+    return digits;
+  }
+
+ private:
+  void trim() {
+    while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
+  }
+
+  std::vector<std::uint32_t> limbs_;
+};
+
+constexpr std::uint32_t FIVE_TO_THE_13 = 1220703125u;  // the largest power of 5 in 32 bits
+
+void multiplyByPowerOfFive(BigInteger& number, int exponent) {
+  for (; exponent >= 13; exponent -= 13) number.multiply(FIVE_TO_THE_13);
+  for (; exponent > 0; --exponent) number.multiply(5);
+}
+
+// Successive floored divisions equal one floored division by their product.
+void divideByPowerOfFive(BigInteger& number, int exponent) {
+  for (; exponent >= 13; exponent -= 13) number.divide(FIVE_TO_THE_13);
+  for (; exponent > 0; --exponent) number.divide(5);
+}
+
+// A positive finite value as (high x 2^64 + low) x 2^exponent, all exact: 128 bits hold the
+// mantissa of every long double, the x87's 64 and the 113 of IEEE quadruple precision
+// (aarch64's long double) alike.
+struct BinaryValue {
+  std::uint64_t high;
+  std::uint64_t low;
+  int exponent;
+};
+
+BinaryValue binaryValueOf(long double magnitude) {
+  int exponent = 0;
+  const long double fraction = std::frexp(magnitude, &exponent);  // in [0.5, 1)
+  const long double top = std::ldexp(fraction, 64);
+  const auto high = static_cast<std::uint64_t>(top);
+  const auto low = static_cast<std::uint64_t>(std::ldexp(top - static_cast<long double>(high), 64));
+  return {high, low, exponent - 128};
+}
+
+#if defined(__SIZEOF_INT128__)
+#define BRIVEL_EXACT_128 1
+
+// The short path: most values (every energy of a float mass among them) are P x 10^scale
+// exactly with P below 2^128, and then 128-bit integer arithmetic gives their digits.
+// A value that is an integer is P itself (scale 0); a value m x 2^-j with m odd is
+// m x 5^j x 10^-j.
+using Uint128 = unsigned __int128;
+
+constexpr int MAX_POWER_OF_TEN = 38;  // 10^38 < 2^128 < 10^39
+constexpr int MAX_POWER_OF_FIVE = 55;  // 5^55 < 2^128 < 5^56
+constexpr Uint128 ALL_ONES = ~Uint128{0};
+
+template <int COUNT>
+struct Powers {
+  Uint128 value[COUNT + 1];
+  Uint128 limit[COUNT + 1];  // the largest factor whose product with value does not overflow
+  constexpr explicit Powers(unsigned base) : value(), limit() {
+    Uint128 power = 1;
+    for (int i = 0; i <= COUNT; ++i, power *= base) {
+      value[i] = power;
+      limit[i] = ALL_ONES / power;
+    }
+  }
+};
+
+constexpr Powers<MAX_POWER_OF_TEN> TENS(10);
+constexpr Powers<MAX_POWER_OF_FIVE> FIVES(5);
+
+struct ExactDecimal {
+  Uint128 digits;  // not 0
+  int scale;
+};
+
+int trailingZeroBits(Uint128 n) {
+  const auto low = static_cast<std::uint64_t>(n);
+  return low != 0 ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<std::uint64_t>(n >> 64));
+}
+
+int bitLength(Uint128 n) {
+  const auto high = static_cast<std::uint64_t>(n >> 64);
+  if (high != 0) return 128 - __builtin_clzll(high);
+  return 64 - __builtin_clzll(static_cast<std::uint64_t>(n));
+}
+
+int decimalDigitCount(Uint128 n) {
+  int count = 1;
+  while (count <= MAX_POWER_OF_TEN && n >= TENS.value[count]) ++count;
+  return count;
+}
+
+// The mantissa and the binary exponent of a positive finite value, read from its bits
+// where the format is the x87's (faster than frexp and ldexp), else as binaryValueOf has them.
+void mantissaAndExponent(long double magnitude, Uint128& mantissa, int& exponent) {
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && (defined(__x86_64__) || defined(__i386__))
+  std::uint64_t significand = 0;
+  std::uint16_t signExponent = 0;
+  std::memcpy(&significand, &magnitude, sizeof significand);
+  std::memcpy(&signExponent, reinterpret_cast<const char*>(&magnitude) + sizeof significand, sizeof signExponent);
+  const int biased = signExponent & 0x7fff;
+  // An unnormal (the integer bit clear above the subnormal exponent) is not a number
+  // arithmetic yields; it is left to the big integers, which read it through frexp.
+  if (biased != 0 && (significand >> 63) == 0) significand = 0;
+  mantissa = significand;
+  exponent = (biased == 0 ? 1 : biased) - 16383 - 63;  // subnormals have the exponent of 1
+#else
+  const BinaryValue value = binaryValueOf(magnitude);
+  mantissa = (Uint128{value.high} << 64) | value.low;
+  exponent = value.exponent;
+#endif
+}
+
+// True, with the value as P x 10^scale, when P fits in 128 bits.
+bool exactDecimalOf(long double magnitude, ExactDecimal& decimal) {
+  Uint128 mantissa = 0;
+  int exponent = 0;
+  mantissaAndExponent(magnitude, mantissa, exponent);
+  if (mantissa == 0) return false;
+  const int zeros = trailingZeroBits(mantissa);
+  mantissa >>= zeros;
+  exponent += zeros;
+  if (exponent >= 0) {
+    if (bitLength(mantissa) + exponent > 128) return false;
+    decimal = {mantissa << exponent, 0};
+    return true;
+  }
+  const int halvings = -exponent;
+  if (halvings > MAX_POWER_OF_FIVE || mantissa > FIVES.limit[halvings]) return false;
+  decimal = {mantissa * FIVES.value[halvings], exponent};
+  return true;
+}
+
+// The decimal digits of n, most significant first.
+std::string decimalOf(Uint128 n) {
+  constexpr std::uint64_t CHUNK = 10000000000000000000u;  // 10^19
+  char buffer[40];
+  char* const end = buffer + sizeof buffer;
+  char* first = end;
+  while (n > ~std::uint64_t{0}) {
+    auto chunk = static_cast<std::uint64_t>(n % CHUNK);
+    n /= CHUNK;
+    for (int i = 0; i < 19; ++i, chunk /= 10) *--first = static_cast<char>('0' + chunk % 10);
+  }
+  auto rest = static_cast<std::uint64_t>(n);
+  do {
+    *--first = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  return std::string(first, end);
+}
+
+// floor(x / 10^unit + 1/2) for x = P x 10^scale. Beyond 10^38 the quotient is below 1/2.
+std::string roundedDigits(const ExactDecimal& decimal, int unit) {
+  const int shift = unit - decimal.scale;
+  if (shift <= 0) return decimalOf(decimal.digits) + std::string(static_cast<std::size_t>(-shift), '0');
+  if (shift > MAX_POWER_OF_TEN) return "0";
+  if (decimal.digits <= ~std::uint64_t{0} && shift <= 19) {  // the common case, in 64 bits
+    const auto digits = static_cast<std::uint64_t>(decimal.digits);
+    const auto divisor = static_cast<std::uint64_t>(TENS.value[shift]);
+    const std::uint64_t quotient = digits / divisor;
+    const std::uint64_t remainder = digits - quotient * divisor;
+    return decimalOf(remainder >= divisor - remainder ? quotient + 1 : quotient);
+  }
+  const Uint128 divisor = TENS.value[shift];
+  const Uint128 quotient = decimal.digits / divisor;
+  const Uint128 remainder = decimal.digits - quotient * divisor;
+  return decimalOf(remainder >= divisor - remainder ? quotient + 1 : quotient);
+}
+
+int decimalExponent(const ExactDecimal& decimal) { return decimalDigitCount(decimal.digits) - 1 + decimal.scale; }
+#endif
+
+// floor(x * 2^doublings / 10^unit), where that is
+// mantissa * 2^(exponent + doublings - unit) * 5^(-unit).
+BigInteger scaledDown(BinaryValue value, int doublings, int unit) {
+  BigInteger number(value.high, value.low);
+  int twos = value.exponent + doublings - unit;
+  if (unit < 0) multiplyByPowerOfFive(number, -unit);
+  if (twos > 0) number.shiftLeft(twos);
+  if (twos < 0) number.shiftRight(-twos);
+  if (unit > 0) divideByPowerOfFive(number, unit);
+  return number;
+}
+
+// The value rounded half up to a multiple of 10^unit, as that multiple:
+// floor(x / 10^unit + 1/2) = floor((floor(2x / 10^unit) + 1) / 2).
+std::string roundedDigits(BinaryValue value, int unit) {
+  BigInteger number = scaledDown(value, 1, unit);
+  number.addOne();
+  number.shiftRight(1);
+  return number.decimal();
+}
+
+// The power of ten of the first significant digit of the exact value. The floating-point
+// logarithm is only a first guess; the count of exact digits settles it.
+int decimalExponent(BinaryValue value, long double magnitude) {
+  int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+  for (;;) {
+    // floor(x / 10^exponent) has exactly one digit, not 0, when the exponent is right.
+    std::string digits = scaledDown(value, 0, exponent).decimal();
+    if (digits == "0") {
+      --exponent;
+    } else if (digits.size() > 1) {
+      exponent += static_cast<int>(digits.size()) - 1;
+    } else {
+      return exponent;
+    }
+  }
+}
+
+// A positive finite value with the two means to its exact digits: the 128-bit short path
+// when the value fits it, the big integers otherwise. Both give the same digits.
+class ExactValue {
+ public:
+  explicit ExactValue(long double magnitude) : magnitude_(magnitude) {
+#ifdef BRIVEL_EXACT_128
+    short_ = exactDecimalOf(magnitude, decimal_);
+    if (short_) return;
+#endif
+    binary_ = binaryValueOf(magnitude);
+  }
+
+  // The value rounded half up to a multiple of 10^unit, as that multiple.
+  std::string rounded(int unit) const {
+#ifdef BRIVEL_EXACT_128
+    if (short_) return roundedDigits(decimal_, unit);
+#endif
+    return roundedDigits(binary_, unit);
+  }
+
+  // The power of ten of the first significant digit.
+  int exponent() const {
+#ifdef BRIVEL_EXACT_128
+    if (short_) return decimalExponent(decimal_);
+#endif
+    return decimalExponent(binary_, magnitude_);
+  }
+
+ private:
+  long double magnitude_;
+  BinaryValue binary_{};
+#ifdef BRIVEL_EXACT_128
+  bool short_ = false;
+  ExactDecimal decimal_{};
+#endif
+};
+
+void removeTrailingZeros(std::string& text) {
+  if (text.find('.') == std::string::npos) return;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+}
+
+std::string fixedForm(const ExactValue& value, int precision) {
+  std::string text = value.rounded(-precision);
+  auto places = static_cast<std::size_t>(precision);
+  if (text.size() <= places) text.insert(0, places + 1 - text.size(), '0');
+  text.insert(text.size() - places, 1, '.');
+  removeTrailingZeros(text);
+  return text;
+}
+
+std::string scientificForm(const ExactValue& value, int exponent, int precision) {
+  std::string text = value.rounded(exponent - precision);
+  if (text.size() > static_cast<std::size_t>(precision) + 1) {  // the mantissa reached 10
+    text.pop_back();
+    ++exponent;
+  }
+  text.insert(1, 1, '.');
+  removeTrailingZeros(text);
+  text += exponent < 0 ? "e-" : "e+";
+  const int power = exponent < 0 ? -exponent : exponent;
+  if (power < 10) text += '0';
+  char digits[8];
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, power).ptr);
+  return text;
+}
+
+// The form of a magnitude; NaN never comes here, formatLongDouble answers it first.
+std::string magnitudeForm(long double magnitude, int precision) {
+  if (std::isinf(magnitude)) return "inf";
+  if (magnitude == 0) return "0";
+  const ExactValue value(magnitude);
+  const int exponent = value.exponent();
+  if (exponent >= -4 && exponent <= precision) return fixedForm(value, precision);
+  return scientificForm(value, exponent, precision);
+}
+
+// The long double insertion of a stream imbued with imbueLongDoubleFormat.
+class LongDoubleNumPut : public std::num_put<char> {
+ protected:
+  iter_type do_put(iter_type out, std::ios_base& stream, char_type fill,
+                   long double value) const override {
+    const std::ios_base::fmtflags flags = stream.flags();
+    if ((flags & (std::ios_base::floatfield | std::ios_base::showpoint)) != 0)
+      return std::num_put<char>::do_put(out, stream, fill, value);
+    std::string text = formatLongDouble(value, static_cast<int>(stream.precision()));
+    if ((flags & std::ios_base::showpos) && text[0] != '-' && text != "nan") text.insert(0, 1, '+');
+    if (flags & std::ios_base::uppercase)
+      for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return pad(out, stream, fill, text);
+  }
+
+ private:
+  static iter_type pad(iter_type out, std::ios_base& stream, char_type fill, const std::string& text) {
+    const auto width = static_cast<std::size_t>(std::max<std::streamsize>(stream.width(0), 0));
+    const std::size_t padding = width > text.size() ? width - text.size() : 0;
+    const std::ios_base::fmtflags adjust = stream.flags() & std::ios_base::adjustfield;
+    std::size_t signLength = (adjust == std::ios_base::internal && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    std::size_t before = adjust == std::ios_base::left ? 0 : padding;
+    out = std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(signLength), out);
+    out = std::fill_n(out, before, fill);
+    out = std::copy(text.begin() + static_cast<std::ptrdiff_t>(signLength), text.end(), out);
+    return std::fill_n(out, padding - before, fill);
+  }
+};
+
+}  // namespace
+
+std::string formatLongDouble(long double value, int precision) {
+  if (precision < 0) precision = 6;
+  precision = std::min(precision, MAX_LONG_DOUBLE_PRECISION);
+  if (std::isnan(value)) return "nan";
+  std::string form = magnitudeForm(std::fabs(value), precision);
+  if (std::signbit(value) && form != "0") form.insert(0, 1, '-');
+  return form;
+}
+
+void imbueLongDoubleFormat(std::ostream& stream) {
+  const std::locale current = stream.getloc();
+  if (dynamic_cast<const LongDoubleNumPut*>(&std::use_facet<std::num_put<char>>(current))) return;
+  stream.imbue(std::locale(current, new LongDoubleNumPut));
+}
+
+}  // namespace brivel
