@@ -1,10 +1,5 @@
 #include "graphics/graphics_console.h"
 
-#include <poll.h>
-#include <sys/epoll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <cstdint>
 
 #include <brivel/frame/platform/key_codes.h>
@@ -88,8 +83,7 @@ int GraphicsConsole::getKey() {
     }
     int descriptor = eventDescriptor();
     if (descriptor < 0) return 0;
-    pollfd waitFor{descriptor, POLLIN, 0};
-    poll(&waitFor, 1, -1);
+    waitReadable(descriptor);
   }
 }
 
@@ -145,40 +139,11 @@ void GraphicsConsole::queueText(const char* utf8) {
   }
 }
 
-void GraphicsConsole::attachWindow(int windowDescriptor) {
-  detachWindow();
-  if (windowDescriptor < 0) return;
-  waitDescriptor_ = epoll_create1(EPOLL_CLOEXEC);
-  queuedSignal_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (waitDescriptor_ < 0 || queuedSignal_ < 0) {
-    // Without the set, the window's own descriptor still wakes the waits.
-    detachWindow();
-    waitDescriptor_ = windowDescriptor;
-    return;
-  }
-  for (int descriptor : {windowDescriptor, queuedSignal_}) {
-    epoll_event readable{};
-    readable.events = EPOLLIN;
-    readable.data.fd = descriptor;
-    epoll_ctl(waitDescriptor_, EPOLL_CTL_ADD, descriptor, &readable);
-  }
-}
+void GraphicsConsole::attachWindow(int windowDescriptor) { waitSet_.open(windowDescriptor); }
 
-void GraphicsConsole::detachWindow() {
-  if (queuedSignal_ >= 0) {
-    close(queuedSignal_);
-    if (waitDescriptor_ >= 0) close(waitDescriptor_);
-  }
-  waitDescriptor_ = queuedSignal_ = -1;
-  signalled_ = false;
-}
+void GraphicsConsole::detachWindow() { waitSet_.close(); }
 
-void GraphicsConsole::signalQueued(bool queued) {
-  if (queuedSignal_ < 0 || queued == signalled_) return;
-  std::uint64_t count = 1;
-  ssize_t done = queued ? ::write(queuedSignal_, &count, sizeof count) : ::read(queuedSignal_, &count, sizeof count);
-  signalled_ = queued && done == sizeof count;
-}
+void GraphicsConsole::signalQueued(bool queued) { waitSet_.signal(queued); }
 
 void GraphicsConsole::takeWindowEvents() {
   if (closing_) return;

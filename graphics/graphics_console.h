@@ -23,6 +23,7 @@
 #include "frame/platform/console_device.h"
 #include "frame/platform/graphics_window.h"
 #include "frame/platform/mouse_driver_model.h"
+#include "frame/platform/wait_set.h"
 
 namespace brivel {
 
@@ -51,7 +52,7 @@ class GraphicsConsole : public CursorFollowingScreen<ConsoleOverlay> {
   // The next key byte; waits on the window when none is queued. Without a window there is
   // nothing to wait for and it returns 0 (the platform asks only after keyWaiting).
   int getKey() override;
-  int eventDescriptor() const override { return waitDescriptor_; }
+  int eventDescriptor() const override { return waitSet_.descriptor(); }
   bool mouseInterrupt(MouseRegisters& registers) override;
 
   // Called when the window opens or closes: the descriptor to wait on joins the window's
@@ -79,9 +80,7 @@ class GraphicsConsole : public CursorFollowingScreen<ConsoleOverlay> {
   GraphicsScreen& screen_;
   std::deque<unsigned char> keys_;
   std::deque<WindowEvent> queued_;
-  int waitDescriptor_ = -1;  // an epoll set: the window's descriptor and queuedSignal_
-  int queuedSignal_ = -1;    // an eventfd, readable while queued_ holds events
-  bool signalled_ = false;
+  WaitSet waitSet_;  // the window's descriptor, and a signal raised while queued_ holds events
   MouseDriverModel mouse_;
   bool closeRequested_ = false;
   bool closing_ = false;
