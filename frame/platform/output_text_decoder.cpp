@@ -9,6 +9,13 @@
 namespace brivel {
 namespace {
 
+template <typename Word>
+Word readWord(const char* at) {
+  Word word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // Where the ASCII from data[at] on ends (size when it does not). Most output is ASCII:
@@ -20,8 +27,31 @@ std::size_t endOfAscii(const char* data, std::size_t at, std::size_t size) {
     std::memcpy(&word, data + at, sizeof word);
     if (word & kHighBits) break;
   }
+  // The tail shorter than a word: when the last eight bytes of the data, read as one word
+  // (bytes before the tail among them), have no high bit, the tail has none either.
+  if (at < size && size >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + size - 8, sizeof word);
+    if (!(word & kHighBits)) return size;
+  }
   while (at < size && static_cast<unsigned char>(data[at]) < 0x80) ++at;
   return at;
+}
+
+// Whether size bytes are all ASCII: the OR of them, read a word (or half, or quarter word)
+// at a time, has no high bit. Short data, the most common, is read as two overlapping
+// parts rather than byte by byte.
+bool allAscii(const char* data, std::size_t size) {
+  if (size >= 8) {
+    std::uint64_t seen = 0;
+    std::size_t at = 0;
+    for (; size - at >= 8; at += 8) seen |= readWord<std::uint64_t>(data + at);
+    if (at < size) seen |= readWord<std::uint64_t>(data + size - 8);
+    return (seen & 0x8080808080808080u) == 0;
+  }
+  if (size >= 4) return ((readWord<std::uint32_t>(data) | readWord<std::uint32_t>(data + size - 4)) & 0x80808080u) == 0;
+  if (size >= 2) return ((readWord<std::uint16_t>(data) | readWord<std::uint16_t>(data + size - 2)) & 0x8080u) == 0;
+  return size == 0 || static_cast<unsigned char>(data[0]) < 0x80;
 }
 
 // A UTF-8 locale for wcwidth, whatever locale the program chose (usually none: "C",
@@ -65,6 +95,11 @@ void appendUtf8(std::string& text, char32_t codePoint) {
 }
 
 void OutputTextDecoder::feed(const char* data, std::size_t size, OutputTextSink& sink) {
+  // The usual write: ASCII only, no run held. It is one span, and it ends a CP437 run.
+  if (size > 0 && run_.empty() && allAscii(data, size)) {
+    invalidRun_ = false;
+    return sink.cp437(data, size);
+  }
   std::size_t spanStart = 0;  // bytes from here on go to the sink as CP437 in one span
   for (std::size_t i = 0; i < size; ++i) {
     // Between runs, ASCII is within the span: the next byte above 127 is looked for.
