@@ -184,10 +184,12 @@ int bitLength(Uint128 n) {
   return 64 - __builtin_clzll(static_cast<std::uint64_t>(n));
 }
 
+// From the bit length: b bits hold floor(b log10 2) or one more digits, and 1233 / 2^12
+// is log10 2 close enough for every length up to 128 bits.
 int decimalDigitCount(Uint128 n) {
-  int count = 1;
-  while (count <= MAX_POWER_OF_TEN && n >= TENS.value[count]) ++count;
-  return count;
+  if (n == 0) return 1;
+  const int guess = (bitLength(n) * 1233) >> 12;
+  return guess + (n >= TENS.value[guess] ? 1 : 0);
 }
 
 // The mantissa and the binary exponent of a positive finite value, read from its bits

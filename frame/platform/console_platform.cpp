@@ -99,6 +99,9 @@ class DeviceStreamBuf : public std::streambuf {
     return ch;
   }
   std::streamsize xsputn(const char* data, std::streamsize size) override {
+    // Nothing to decode (an empty string inserted): the decoder would give the device
+    // nothing. A CP437 write goes on as it is, even empty.
+    if (size == 0 && encodingInUse() != TextEncoding::Cp437) return 0;
     writeToConsole(data, static_cast<std::size_t>(size));
     return size;
   }

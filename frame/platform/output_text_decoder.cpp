@@ -29,7 +29,7 @@ std::size_t endOfAscii(const char* data, std::size_t at, std::size_t size) {
   }
   // The tail shorter than a word: when the last eight bytes of the data, read as one word
   // (bytes before the tail among them), have no high bit, the tail has none either.
-  if (at < size && size >= 8) {
+  if (at < size && size - at < 8 && size >= 8) {
     std::uint64_t word;
     std::memcpy(&word, data + size - 8, sizeof word);
     if (!(word & kHighBits)) return size;
