@@ -363,20 +363,30 @@ std::string fixedForm(const ExactValue& value, int precision) {
   return text;
 }
 
+// The first digit, the point and the other digits without their trailing zeros (no point
+// when none is left), then the exponent of at least two digits: built in one buffer, not
+// by edits of the digits' string.
 std::string scientificForm(const ExactValue& value, int exponent, int precision) {
-  std::string text = value.rounded(exponent - precision);
-  if (text.size() > static_cast<std::size_t>(precision) + 1) {  // the mantissa reached 10
-    text.pop_back();
+  const std::string digits = value.rounded(exponent - precision);
+  std::size_t count = digits.size();
+  if (count > static_cast<std::size_t>(precision) + 1) {  // the mantissa reached 10
+    --count;
     ++exponent;
   }
-  text.insert(1, 1, '.');
-  removeTrailingZeros(text);
-  text += exponent < 0 ? "e-" : "e+";
+  while (count > 1 && digits[count - 1] == '0') --count;
+  char text[MAX_LONG_DOUBLE_PRECISION + 16];
+  char* at = text;
+  *at++ = digits[0];
+  if (count > 1) {
+    *at++ = '.';
+    at = std::copy(digits.data() + 1, digits.data() + count, at);
+  }
+  *at++ = 'e';
+  *at++ = exponent < 0 ? '-' : '+';
   const int power = exponent < 0 ? -exponent : exponent;
-  if (power < 10) text += '0';
-  char digits[8];
-  text.append(digits, std::to_chars(digits, digits + sizeof digits, power).ptr);
-  return text;
+  if (power < 10) *at++ = '0';
+  at = std::to_chars(at, text + sizeof text, power).ptr;
+  return std::string(text, at);
 }
 
 // The form of a magnitude; NaN never comes here, formatLongDouble answers it first.
