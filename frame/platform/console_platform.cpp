@@ -59,9 +59,17 @@ class CellCountingSink : public OutputTextSink {
 };
 
 // Never destroyed: output may still come while static objects are destroyed.
-OutputTextDecoder& outputDecoder() {
-  static auto* decoder = new OutputTextDecoder;
-  return *decoder;
+// The pointer is constant-initialized (no guard to test at each write); the decoder is
+// made on the first write, out of line.
+OutputTextDecoder* theOutputDecoder = nullptr;
+
+__attribute__((noinline)) OutputTextDecoder& makeOutputDecoder() {
+  theOutputDecoder = new OutputTextDecoder;
+  return *theOutputDecoder;
+}
+
+inline OutputTextDecoder& outputDecoder() {
+  return __builtin_expect(theOutputDecoder != nullptr, 1) ? *theOutputDecoder : makeOutputDecoder();
 }
 
 TextEncoding& encodingInUse() {

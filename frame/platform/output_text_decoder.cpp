@@ -100,6 +100,12 @@ void OutputTextDecoder::feed(const char* data, std::size_t size, OutputTextSink&
     invalidRun_ = false;
     return sink.cp437(data, size);
   }
+  feedMixed(data, size, sink);
+}
+
+// Any write, byte by byte between runs of ASCII (kept out of feed, so that the usual
+// write costs only its test).
+void OutputTextDecoder::feedMixed(const char* data, std::size_t size, OutputTextSink& sink) {
   std::size_t spanStart = 0;  // bytes from here on go to the sink as CP437 in one span
   for (std::size_t i = 0; i < size; ++i) {
     // Between runs, ASCII is within the span: the next byte above 127 is looked for.

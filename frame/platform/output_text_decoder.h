@@ -34,6 +34,7 @@ class OutputTextDecoder {
   bool holding() const { return !run_.empty(); }
 
  private:
+  void feedMixed(const char* data, std::size_t size, OutputTextSink& sink);
   bool takeIntoRun(unsigned char byte);
   void giveRunAsCharacters(OutputTextSink& sink);
   void reset();
