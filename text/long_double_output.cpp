@@ -257,9 +257,15 @@ std::string roundedDigits(const ExactDecimal& decimal, int unit) {
   const int shift = unit - decimal.scale;
   if (shift <= 0) return decimalOf(decimal.digits) + std::string(static_cast<std::size_t>(-shift), '0');
   if (shift > MAX_POWER_OF_TEN) return "0";
-  if (decimal.digits <= ~std::uint64_t{0} && shift <= 19) {  // the common case, in 64 bits
-    const auto digits = static_cast<std::uint64_t>(decimal.digits);
-    const auto divisor = static_cast<std::uint64_t>(TENS.value[shift]);
+  // The factors of two that the digits and 10^shift share go from both: the quotient and
+  // the comparison of the remainder with its complement stay the same, and the digits of
+  // a float's multiple of a power of two then usually fit 64 bits (no 128-bit division).
+  const int common = std::min(trailingZeroBits(decimal.digits), shift);
+  const Uint128 reduced = decimal.digits >> common;
+  const Uint128 reducedDivisor = TENS.value[shift] >> common;
+  if (reduced <= ~std::uint64_t{0} && reducedDivisor <= ~std::uint64_t{0}) {  // the common case, in 64 bits
+    const auto digits = static_cast<std::uint64_t>(reduced);
+    const auto divisor = static_cast<std::uint64_t>(reducedDivisor);
     const std::uint64_t quotient = digits / divisor;
     const std::uint64_t remainder = digits - quotient * divisor;
     return decimalOf(remainder >= divisor - remainder ? quotient + 1 : quotient);
