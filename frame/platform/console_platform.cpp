@@ -35,7 +35,7 @@ ConsoleOverlay*& overlaySlot() {
 // What consoleWrite decodes goes to the overlay when graphics mode is on, else to the
 // device. The terminal sends a character's bytes with the next write or flush rather than
 // one write each, so a write that ends in characters sends them when the sink goes.
-class ConsoleTextSink : public OutputTextSink {
+class ConsoleTextSink final : public OutputTextSink {
  public:
   ConsoleTextSink() = default;
   ConsoleTextSink(const ConsoleTextSink&) = delete;

@@ -9,13 +9,6 @@
 namespace brivel {
 namespace {
 
-template <typename Word>
-Word readWord(const char* at) {
-  Word word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // Where the ASCII from data[at] on ends (size when it does not). Most output is ASCII:
@@ -36,22 +29,6 @@ std::size_t endOfAscii(const char* data, std::size_t at, std::size_t size) {
   }
   while (at < size && static_cast<unsigned char>(data[at]) < 0x80) ++at;
   return at;
-}
-
-// Whether size bytes are all ASCII: the OR of them, read a word (or half, or quarter word)
-// at a time, has no high bit. Short data, the most common, is read as two overlapping
-// parts rather than byte by byte.
-bool allAscii(const char* data, std::size_t size) {
-  if (size >= 8) {
-    std::uint64_t seen = 0;
-    std::size_t at = 0;
-    for (; size - at >= 8; at += 8) seen |= readWord<std::uint64_t>(data + at);
-    if (at < size) seen |= readWord<std::uint64_t>(data + size - 8);
-    return (seen & 0x8080808080808080u) == 0;
-  }
-  if (size >= 4) return ((readWord<std::uint32_t>(data) | readWord<std::uint32_t>(data + size - 4)) & 0x80808080u) == 0;
-  if (size >= 2) return ((readWord<std::uint16_t>(data) | readWord<std::uint16_t>(data + size - 2)) & 0x8080u) == 0;
-  return size == 0 || static_cast<unsigned char>(data[0]) < 0x80;
 }
 
 // A UTF-8 locale for wcwidth, whatever locale the program chose (usually none: "C",
@@ -92,15 +69,6 @@ void appendUtf8(std::string& text, char32_t codePoint) {
     byte(0x80 | ((codePoint >> 6) & 0x3F));
   }
   byte(0x80 | (codePoint & 0x3F));
-}
-
-void OutputTextDecoder::feed(const char* data, std::size_t size, OutputTextSink& sink) {
-  // The usual write: ASCII only, no run held. It is one span, and it ends a CP437 run.
-  if (size > 0 && run_.empty() && allAscii(data, size)) {
-    invalidRun_ = false;
-    return sink.cp437(data, size);
-  }
-  feedMixed(data, size, sink);
 }
 
 // Any write, byte by byte between runs of ASCII (kept out of feed, so that the usual

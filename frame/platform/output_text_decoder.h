@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -23,12 +25,47 @@ class OutputTextSink {
   virtual void character(char32_t codePoint, std::string_view utf8, int cells) = 0;
 };
 
+namespace output_text {
+
+template <typename Word>
+Word readWord(const char* at) {
+  Word word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// Whether size bytes are all ASCII: the OR of them, read a word (or half, or quarter word)
+// at a time, has no high bit. Short data, the most common, is read as two overlapping
+// parts rather than byte by byte.
+inline bool allAscii(const char* data, std::size_t size) {
+  if (size >= 8) {
+    std::uint64_t seen = 0;
+    std::size_t at = 0;
+    for (; size - at >= 8; at += 8) seen |= readWord<std::uint64_t>(data + at);
+    if (at < size) seen |= readWord<std::uint64_t>(data + size - 8);
+    return (seen & 0x8080808080808080u) == 0;
+  }
+  if (size >= 4) return ((readWord<std::uint32_t>(data) | readWord<std::uint32_t>(data + size - 4)) & 0x80808080u) == 0;
+  if (size >= 2) return ((readWord<std::uint16_t>(data) | readWord<std::uint16_t>(data + size - 2)) & 0x8080u) == 0;
+  return size == 0 || static_cast<unsigned char>(data[0]) < 0x80;
+}
+
+}  // namespace output_text
+
 class OutputTextDecoder {
  public:
   // A valid run this long is given on without waiting for its end.
   static constexpr std::size_t kLongestHeldRun = 256;
 
-  void feed(const char* data, std::size_t size, OutputTextSink& sink);
+  // The usual write, ASCII only with no run held, is one span, and it ends a CP437 run:
+  // inline, so that the caller's call of the sink may be direct.
+  void feed(const char* data, std::size_t size, OutputTextSink& sink) {
+    if (size > 0 && run_.empty() && output_text::allAscii(data, size)) {
+      invalidRun_ = false;
+      return sink.cp437(data, size);
+    }
+    feedMixed(data, size, sink);
+  }
   // Ends the run held (if any): it is given on now.
   void settle(OutputTextSink& sink);
   bool holding() const { return !run_.empty(); }
