@@ -114,7 +114,7 @@ class DeviceStreamBuf : public std::streambuf {
     return size;
   }
   int sync() override {
-    consoleSettleOutput();
+    if (outputHeldByDecoder()) consoleSettleOutput();
     // Only a device that exists has anything to flush; std::cout is flushed once more
     // at exit, and that must not create a device.
     if (currentDevice) currentDevice->streamFlushed();
