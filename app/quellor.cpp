@@ -1,6 +1,7 @@
 #include "quellor.h"
 
 #include <cmath>
+#include <cstdint>
 #include <ostream>
 
 #include <brivel/frame/platform/console_platform.h>
@@ -44,26 +45,42 @@ float restEnergy(float mass) {
   return roundToFloat(energy);
 }
 
+namespace {
+
+// Does what a choice of the menu asks for; any other number does nothing.
+void runChoice(std::int16_t choice) {
+  switch (choice) {
+    case 1:
+      convert();
+      break;
+    case 2:
+      showCredits();
+      break;
+    case 3:
+      consoleOut() << "" << std::endl;
+      finishProgram(0);
+    default:
+      break;  // any other number: the menu again, nothing written
+  }
+}
+
+}  // namespace
+
 void runQuellor() {
   startProgram();
-  consoleOut() << TITLE << std::endl;
   // The prompts are made once, not at every question (the menu prompt is too long to be
   // kept inside a String, so making it would allocate).
   static const String menuPrompt(MENU_PROMPT);
+  std::int16_t choice = 0;
+  {
+    // The title and the first menu go out in one write, when the entry waits for a key.
+    ConsoleOutputHold hold;
+    consoleOut() << TITLE << std::endl;
+    choice = inputInt(menuPrompt);
+  }
   for (;;) {
-    switch (inputInt(menuPrompt)) {
-      case 1:
-        convert();
-        break;
-      case 2:
-        showCredits();
-        break;
-      case 3:
-        consoleOut() << "" << std::endl;
-        finishProgram(0);
-      default:
-        break;  // any other number: the menu again, nothing written
-    }
+    runChoice(choice);
+    choice = inputInt(menuPrompt);
   }
 }
 

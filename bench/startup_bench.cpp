@@ -3,8 +3,10 @@
 // counters give the minimal program's time and the ratio between the two.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "process_runner.h"
@@ -61,16 +63,39 @@ ChildProcess startOnTerminal(const std::string& path) {
   return ChildProcess({path}, options);
 }
 
+double median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+// Each round starts the minimal program and then quellor, so that both see the same
+// moment's load. A start-up takes about a millisecond and one that the scheduler delays
+// takes several: the medians of the rounds, not their means, give the counters and the
+// ratio.
 void measure(benchmark::State& state, ChildProcess (*start)(const std::string&)) {
   const Programs& p = programs();
   if (p.quellor.empty() || p.oneLine.empty()) {
     state.SkipWithError("quellor or the C++ compiler for the minimal program is missing");
     return;
   }
-  timeAgainstBaseline(
-      state, "quellor_ms", [&] { return secondsUntil(start, p.quellor, FIRST_PROMPT); },
-      "one_line_ms", [&] { return secondsUntil(start, p.oneLine, ONE_LINE_MARKER); },
-      "a program did not show its text");
+  std::vector<double> quellorSeconds;
+  std::vector<double> oneLineSeconds;
+  for (auto _ : state) {
+    double oneLine = secondsUntil(start, p.oneLine, ONE_LINE_MARKER);
+    double quellor = secondsUntil(start, p.quellor, FIRST_PROMPT);
+    if (oneLine < 0 || quellor < 0) {
+      state.SkipWithError("a program did not show its text");
+      return;
+    }
+    state.SetIterationTime(quellor);
+    quellorSeconds.push_back(quellor);
+    oneLineSeconds.push_back(oneLine);
+  }
+  const double quellorMedian = median(quellorSeconds);
+  const double oneLineMedian = median(oneLineSeconds);
+  state.counters["quellor_ms"] = quellorMedian * 1e3;
+  state.counters["one_line_ms"] = oneLineMedian * 1e3;
+  state.counters["ratio"] = quellorMedian / oneLineMedian;
 }
 
 // Standard input and output on pipes: the stream device.
@@ -80,8 +105,8 @@ void BM_StartupToFirstPromptOnPipes(benchmark::State& state) { measure(state, st
 // at once: the terminal device, raw mode and all.
 void BM_StartupToFirstPromptOnTerminal(benchmark::State& state) { measure(state, startOnTerminal); }
 
-BENCHMARK(BM_StartupToFirstPromptOnPipes)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartupToFirstPromptOnTerminal)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToFirstPromptOnPipes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1000);
+BENCHMARK(BM_StartupToFirstPromptOnTerminal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1000);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -394,9 +395,24 @@ TEST(TerminalDeviceStop, StopAndContinue) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return isRaw(pty.slaveSettings()) == raw;
   };
+  // The job gives the settings back before it stops: a SIGCONT sent in between would be
+  // spent before the stop, and nothing would continue the job. Its state in /proc tells.
+  auto stopped = [job] {
+    Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
+    for (;;) {
+      std::ifstream stat("/proc/" + std::to_string(job) + "/stat");
+      std::string line;
+      std::getline(stat, line);
+      std::size_t nameEnd = line.rfind(')');
+      if (nameEnd != std::string::npos && nameEnd + 2 < line.size() && line[nameEnd + 2] == 'T') return true;
+      if (Clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
   EXPECT_TRUE(waitFor(true));
   kill(job, SIGTSTP);
   EXPECT_TRUE(waitFor(false)) << "still raw while stopped";
+  EXPECT_TRUE(stopped()) << "the job did not stop";
   kill(job, SIGCONT);
   EXPECT_TRUE(waitFor(true)) << "not raw again after continue";
   pty.type("q");

@@ -41,26 +41,32 @@ std::string cellText(char32_t cell) {
   return text;
 }
 
+// Whether name has an entry in one of the folders a terminfo search looks in. Only whether
+// one exists counts, not which, so the system's folders, where an installed entry almost
+// always stands, are looked in first: one look at start-up for the usual terminals. Each
+// entry is under its first letter, or (on file systems that ignore case) its hex code.
 bool terminfoEntryExists(const std::string& name) {
-  std::vector<std::string> folders;
-  if (const char* own = std::getenv("TERMINFO")) folders.emplace_back(own);
-  if (const char* home = std::getenv("HOME")) folders.push_back(std::string(home) + "/.terminfo");
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(name[0]));
+  const std::string letters[] = {std::string(1, name[0]), std::string(hex)};
+  auto holds = [&](const std::string& folder) {
+    if (folder.empty()) return false;
+    for (const std::string& letter : letters)
+      if (access((folder + "/" + letter + "/" + name).c_str(), R_OK) == 0) return true;
+    return false;
+  };
+  for (const char* folder : {"/lib/terminfo", "/usr/share/terminfo", "/etc/terminfo", "/usr/lib/terminfo"})
+    if (holds(folder)) return true;
+  if (const char* own = std::getenv("TERMINFO"); own != nullptr && holds(own)) return true;
+  if (const char* home = std::getenv("HOME"); home != nullptr && holds(std::string(home) + "/.terminfo"))
+    return true;
   if (const char* dirs = std::getenv("TERMINFO_DIRS")) {
     std::string list = dirs;
     for (std::size_t at = 0; at <= list.size();) {
       std::size_t colon = std::min(list.find(':', at), list.size());
-      folders.push_back(list.substr(at, colon - at));
+      if (holds(list.substr(at, colon - at))) return true;
       at = colon + 1;
     }
-  }
-  for (const char* folder : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo", "/usr/lib/terminfo"})
-    folders.emplace_back(folder);
-  char hex[3];
-  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(name[0]));
-  for (const std::string& folder : folders) {
-    if (folder.empty()) continue;
-    for (const std::string& letter : {std::string(1, name[0]), std::string(hex)})
-      if (access((folder + "/" + letter + "/" + name).c_str(), R_OK) == 0) return true;
   }
   return false;
 }
