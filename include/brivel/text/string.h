@@ -7,9 +7,11 @@
 //
 // Cost: the length is kept, not counted, and texts of up to LOCAL_CAPACITY characters live
 // inside the String itself, so only longer texts allocate; a new text that fits the
-// current buffer reuses it. `room` keeps its own rules whatever the storage: a new text
-// longer than `room` sets it to the text's length, a shorter or equal one leaves it as it
-// was. Operations that only read a String argument take it by const reference.
+// current buffer reuses it. A span inside the text, a short substring and a String made
+// from a short standard text are built inline, without a call. `room` keeps its own
+// rules whatever the storage: a new text longer than `room` sets it to the text's length,
+// a shorter or equal one leaves it as it was. Operations that only read a String argument
+// take it by const reference.
 //
 // With the standard library: a String converts to and from std::string and
 // std::string_view, has c_str(), size(), length(), empty(), a read-only operator[] and
