@@ -188,8 +188,8 @@ class String {
  private:
   friend String operator+(const char* left, const String& right);
   friend String operator+(std::string_view left, const String& right);
-  // Inline, in string_utils.h, so that a walk over a text one substring at a time
-  // makes no call per character.
+  // Inline, below the class, so that a walk over a text one substring at a time makes
+  // no call per character.
   friend inline String substring(const String& s, std::int16_t from, std::int16_t to);
   friend String substringFrom(const String& s, std::int16_t pos);
   // From characters whose count is known (no zero byte among them).
@@ -324,6 +324,22 @@ std::ostream& operator<<(std::ostream& out, const String& s);
 // Reads one word as a std::string does (leading white space skipped) and stores it in s
 // by assignment.
 std::istream& operator>>(std::istream& in, String& s);
+
+// The characters at positions from..to of s (string_utils.h says what it gives). Defined
+// here, beside the class it is a friend of, so that a program that includes only this
+// header finds its body too.
+inline String substring(const String& s, std::int16_t from, std::int16_t to) {
+  // A piece wholly inside the text and short enough to live inside its String, the
+  // common case, is built without a call: spanChars copies it into workBuffer, and the
+  // result copies it from there knowing its count.
+  if (from >= 0 && from <= to && static_cast<std::size_t>(to) < s.size() &&
+      static_cast<std::size_t>(to - from) < String::LOCAL_CAPACITY) {
+    return String(s.spanChars(from, to), static_cast<std::size_t>(to - from) + 1);
+  }
+  // spanChars answers every other position (from < 0, from at or past the end,
+  // to < from) with the empty text, measuring only the text up to `from`.
+  return String::fromWorkBuffer(s.spanInWorkBuffer(from, to));
+}
 
 }  // namespace brivel
 

@@ -20,18 +20,7 @@ namespace brivel {
 
 // The characters at positions from..to, both included; to may run past the end. Empty
 // when to < from, from < 0 or from >= length(s).
-inline String substring(const String& s, std::int16_t from, std::int16_t to) {
-  // A piece wholly inside the text and short enough to live inside its String, the
-  // common case, is built without a call: spanChars copies it into workBuffer, and the
-  // result copies it from there knowing its count.
-  if (from >= 0 && from <= to && static_cast<std::size_t>(to) < s.size() &&
-      static_cast<std::size_t>(to - from) < String::LOCAL_CAPACITY) {
-    return String(s.spanChars(from, to), static_cast<std::size_t>(to - from) + 1);
-  }
-  // spanChars answers every other position (from < 0, from at or past the end,
-  // to < from) with the empty text, measuring only the text up to `from`.
-  return String::fromWorkBuffer(s.spanInWorkBuffer(from, to));
-}
+String substring(const String& s, std::int16_t from, std::int16_t to);  // inline, in string.h
 // The characters from pos to the end; empty when pos < 0 or pos >= length(s).
 String substringFrom(const String& s, std::int16_t pos);
 // The count of bytes before the terminator; stringLength is a second name (prefer
