@@ -1,8 +1,9 @@
 // String against std::string doing the same work in the same run: construction, copies,
 // assignment, joins (short and cut at 256), spans, the utilities, comparisons and the
 // standard-library forms (indexing, range-for, +=, conversions, order, hash, sort). Each
-// task runs once per type; after the run a table gives the time ratio String/std::string
-// and the heap blocks each operation made (counted by a replaced operator new).
+// task runs for each type; after the run a table gives the time ratio String/std::string
+// (medians of repeated runs) and the heap blocks each operation made (counted by a
+// replaced operator new).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -422,10 +423,24 @@ void printRatios(const brivel::bench::KeepingReporter& reporter) {
 
 }  // namespace
 
+// The operations take nanoseconds, so one short run is at the mercy of whatever else the
+// machine does at that moment. By default each task therefore runs 15 times, interleaved
+// at random with every other task (a busy moment hits both sides of a ratio alike), and
+// the table takes the median of each side. Flags given on the command line come after
+// these and win.
 int main(int argc, char** argv) {
+  static char repetitions[] = "--benchmark_repetitions=15";
+  static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+  static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+  static char minTime[] = "--benchmark_min_time=0.05";
+  std::vector<char*> args{argv[0], repetitions, interleaving, aggregatesOnly, minTime};
+  args.insert(args.end(), argv + 1, argv + argc);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+
   for (const Task& task : kTasks) {
     benchmark::RegisterBenchmark((std::string(task.name) + "/String").c_str(), task.brivel);
     benchmark::RegisterBenchmark((std::string(task.name) + "/std::string").c_str(), task.standard);
   }
-  return brivel::bench::runAndPrintTable(argc, argv, printRatios);
+  return brivel::bench::runAndPrintTable(count, args.data(), printRatios);
 }

@@ -68,10 +68,9 @@ std::size_t joinLeftFirst(std::string_view left, const String& right) {
 
 char String::workBuffer[MAX_SPAN_LENGTH + 1] = {};
 
-String::String(const std::string& source)
-    : String(source.data(), lengthBeforeZero(source)) {}
-
-String::String(std::string_view source) : String(source.data(), lengthBeforeZero(source)) {}
+std::size_t String::zeroScanned(const char* data, std::size_t size) {
+  return lengthBeforeZero(std::string_view(data, size));
+}
 
 String::String(const String& other) : String(other.text, other.length_) {}
 
@@ -108,11 +107,6 @@ void String::assign(const char* source, std::size_t length) {
   text[length] = '\0';
   length_ = length;
   if (static_cast<std::size_t>(room) < length) room = roomFor(length);
-}
-
-const char* String::spanChars(std::int16_t from, std::int16_t to) const {
-  spanInWorkBuffer(from, to);
-  return workBuffer;
 }
 
 std::size_t String::spanInWorkBuffer(std::int16_t from, std::int16_t to) const {
@@ -249,10 +243,6 @@ String& String::operator=(const std::string& source) {
 String& String::operator=(std::string_view source) {
   assign(source.data(), lengthBeforeZero(source));
   return *this;
-}
-
-std::int16_t String::operator==(const char* other) const {
-  return std::strcmp(text, orEmpty(other)) == 0 ? 1 : 0;
 }
 
 std::int16_t String::operator==(const String& other) const {

@@ -11,12 +11,6 @@ constexpr int kPositionLimit = 32767;
 
 }  // namespace
 
-// spanChars already answers every position outside the text (from < 0, from at or past
-// the end, to < from) with the empty text, measuring only the text up to `from`.
-String substring(const String& s, std::int16_t from, std::int16_t to) {
-  return String::fromWorkBuffer(s.spanInWorkBuffer(from, to));
-}
-
 String substringFrom(const String& s, std::int16_t pos) {
   // The span stops at the terminator and copies at most 257 characters, so asking for
   // 256 positions more is "to the end"; positions stop at the 16-bit limit.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -85,6 +86,30 @@ TEST(StringWithStd, AStandardTextWithAZeroByteGivesTheTextBeforeIt) {
   EXPECT_EQ(s.size(), 2u);
   EXPECT_STREQ((String("x") + withZero).chars(), "xab");
   EXPECT_EQ(String("ab") == withZero, 0);
+}
+
+// Every length up to past the word-scanned sizes, with a zero byte at each position or
+// none, among bytes that a careless word-at-a-time zero test mistakes for zero (0x01
+// next to 0x80, 0x7f, 0xff).
+TEST(StringWithStd, EveryShortStandardTextStopsAtItsFirstZeroByte) {
+  const char kTricky[] = {'\x01', '\x80', '\x7f', '\xff', '\x81', 'a', '\x01', '\x01'};
+  for (std::size_t size = 0; size <= 40; ++size) {
+    std::string base;
+    for (std::size_t i = 0; i < size; ++i) base += kTricky[(i * 5 + size) % sizeof kTricky];
+    for (std::size_t zeroAt = 0; zeroAt <= size; ++zeroAt) {
+      SCOPED_TRACE(testing::Message() << size << " zero at " << zeroAt);
+      std::string t = base;
+      if (zeroAt < size) t[zeroAt] = '\0';
+      const std::string expected = t.substr(0, zeroAt);
+      const String fromString(t);
+      const String fromView{std::string_view(t)};
+      EXPECT_EQ(std::string(fromString), expected);
+      EXPECT_EQ(std::string(fromView), expected);
+      EXPECT_EQ(fromString.size(), expected.size());
+      EXPECT_EQ(fromString.room, static_cast<std::int16_t>(expected.size()));
+      EXPECT_EQ(std::strlen(fromString.c_str()), expected.size());
+    }
+  }
 }
 
 TEST(StringWithStd, JoinsMatchStdStringCutAt256) {

@@ -466,6 +466,29 @@ TEST(StringSpan, FillsTheCountBeyondTheTextWithZeros) {
   EXPECT_EQ(String::workBuffer[8], 'x');
 }
 
+// Every span of short texts, inside the text and running past its end: the characters
+// in workBuffer, zeros for the part past the end, the terminator after the count, and
+// nothing written beyond it.
+TEST(StringSpan, EverySpanOfAShortTextWritesOnlyItsCount) {
+  for (std::size_t size : {0u, 1u, 3u, 8u, 23u, 24u, 40u}) {
+    const std::string t = alphabetRun(size, 3);
+    const String s(t.c_str());
+    for (int from = 0; from <= static_cast<int>(size); ++from) {
+      for (int to = from - 1; to <= from + 30; ++to) {
+        SCOPED_TRACE(testing::Message() << size << ": " << from << ".." << to);
+        const std::size_t count = static_cast<std::size_t>(to - from + 1);
+        std::memset(String::workBuffer, '#', sizeof String::workBuffer);
+        const char* span = s.spanChars(static_cast<std::int16_t>(from), static_cast<std::int16_t>(to));
+        ASSERT_EQ(span, String::workBuffer);
+        const std::string wanted = t.substr(static_cast<std::size_t>(from), count);
+        EXPECT_EQ(std::string(span, count), wanted + std::string(count - wanted.size(), '\0'));
+        EXPECT_EQ(span[count], '\0');
+        EXPECT_EQ(span[count + 1], '#');
+      }
+    }
+  }
+}
+
 TEST(StringSpan, AllocatesNothing) {
   const String s("abcdef");
   AllocationWatch watch;

@@ -49,6 +49,30 @@ TEST(Substring, PositionsBothIncludedAndOutOfRangeEmpty) {
   }
 }
 
+// Every piece of short texts, around the local capacity of a String: the characters
+// from..to, cut at the end of the text, and the same piece left in workBuffer.
+TEST(Substring, EveryPieceOfAShortTextMatchesItsPositions) {
+  for (std::size_t size : {0u, 1u, 2u, 7u, 8u, 9u, 16u, 17u, 23u, 24u, 25u, 40u}) {
+    const std::string t = numbered(size);
+    const String s(t.c_str());
+    const int last = static_cast<int>(size);
+    for (int from = -2; from <= last + 1; ++from) {
+      for (int to = from - 3; to <= from + 30; ++to) {
+        SCOPED_TRACE(testing::Message() << size << ": " << from << ".." << to);
+        const bool inside = from >= 0 && from < last && to >= from;
+        const std::string expected =
+            inside ? t.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from + 1))
+                   : std::string();
+        const String piece = substring(s, static_cast<std::int16_t>(from), static_cast<std::int16_t>(to));
+        EXPECT_EQ(std::string(piece.chars()), expected);
+        EXPECT_EQ(piece.size(), expected.size());
+        EXPECT_EQ(piece.room, static_cast<std::int16_t>(expected.size()));
+        EXPECT_EQ(std::string(String::workBuffer), expected);
+      }
+    }
+  }
+}
+
 TEST(Substring, MeasuresTheTextNotTheRoom) {
   String s("hello world");
   s = "hi";

@@ -7,9 +7,11 @@
 //
 // Cost: the length is kept, not counted, and texts of up to LOCAL_CAPACITY characters live
 // inside the String itself, so only longer texts allocate; a new text that fits the
-// current buffer reuses it. `room` keeps its own rules whatever the storage: a new text
-// longer than `room` sets it to the text's length, a shorter or equal one leaves it as it
-// was. Operations that only read a String argument take it by const reference.
+// current buffer reuses it. A span inside the text, a short substring and a String made
+// from a short standard text are built inline, without a call. `room` keeps its own
+// rules whatever the storage: a new text longer than `room` sets it to the text's length,
+// a shorter or equal one leaves it as it was. Operations that only read a String argument
+// take it by const reference.
 //
 // With the standard library: a String converts to and from std::string and
 // std::string_view, has c_str(), size(), length(), empty(), a read-only operator[] and
@@ -67,9 +69,11 @@ class String {
   String(const char* text)  // NOLINT(google-explicit-constructor): texts convert freely
       : String(text ? text : "", text ? std::strlen(text) : 0) {}
   // A copy of the characters of a standard string, up to a zero byte if one is in it.
-  String(const std::string& text);  // NOLINT(google-explicit-constructor)
+  String(const std::string& text)  // NOLINT(google-explicit-constructor)
+      : String(text.data(), countBeforeZero(text.data(), text.size())) {}
   // A copy of the viewed characters, up to a zero byte if one is in them.
-  String(std::string_view text);  // NOLINT(google-explicit-constructor)
+  String(std::string_view text)  // NOLINT(google-explicit-constructor)
+      : String(text.data(), countBeforeZero(text.data(), text.size())) {}
   // A deep copy; `room` is the length of the copied text.
   String(const String& other);
   // Takes other's buffer; `room` is the length of the text, as for a copy. other is left
@@ -105,7 +109,19 @@ class String {
 
   // The characters at indices from..to, both included, in workBuffer. Valid until the
   // next join or span: copy it at once.
-  const char* spanChars(std::int16_t from, std::int16_t to) const;
+  const char* spanChars(std::int16_t from, std::int16_t to) const {
+    // A span wholly inside the text, the common case, is copied without a call; the
+    // rest (cut, padded or empty spans) is spanInWorkBuffer's.
+    if (from >= 0 && from <= to && static_cast<std::size_t>(to) < length_ &&
+        to - from < MAX_SPAN_LENGTH) {
+      const std::size_t count = static_cast<std::size_t>(to - from) + 1;
+      std::memcpy(workBuffer, text + from, count);
+      workBuffer[count] = '\0';
+    } else {
+      spanInWorkBuffer(from, to);
+    }
+    return workBuffer;
+  }
 
   // This text followed by right, at most MAX_JOINED_LENGTH characters.
   String operator+(const char* right) const;
@@ -172,33 +188,96 @@ class String {
  private:
   friend String operator+(const char* left, const String& right);
   friend String operator+(std::string_view left, const String& right);
-  friend String substring(const String& s, std::int16_t from, std::int16_t to);
+  // Inline, below the class, so that a walk over a text one substring at a time makes
+  // no call per character.
+  friend inline String substring(const String& s, std::int16_t from, std::int16_t to);
   friend String substringFrom(const String& s, std::int16_t pos);
   // From characters whose count is known (no zero byte among them).
   String(const char* source, std::size_t length) : room(roomFor(length)), length_(length) {
-    allocateFor(length);
-    std::memcpy(text, source, length);
+    if (length <= LOCAL_CAPACITY) {
+      text = local_;
+      copyShort(local_, source, length);
+    } else {
+      allocateOnHeap(length);
+      std::memcpy(text, source, length);
+    }
     text[length] = '\0';
+  }
+  // Copies count (at most LOCAL_CAPACITY) characters by a few overlapping word moves,
+  // all read before any is written. A memcpy whose count the compiler knows to be this
+  // small is expanded into a string instruction that costs more than the copy.
+  static void copyShort(char* to, const char* from, std::size_t count) {
+    if (count >= 8) {
+      const std::uint64_t first = word64(from), middle = count > 16 ? word64(from + 8) : 0;
+      const std::uint64_t last = word64(from + count - 8);
+      std::memcpy(to, &first, 8);
+      if (count > 16) std::memcpy(to + 8, &middle, 8);
+      std::memcpy(to + count - 8, &last, 8);
+    } else if (count >= 4) {
+      const std::uint32_t first = word32(from), last = word32(from + count - 4);
+      std::memcpy(to, &first, 4);
+      std::memcpy(to + count - 4, &last, 4);
+    } else if (count > 0) {
+      // Indices 0, count / 2 and count - 1 cover one, two or three characters.
+      const char first = from[0], middle = from[count / 2], last = from[count - 1];
+      to[0] = first;
+      to[count / 2] = middle;
+      to[count - 1] = last;
+    }
   }
   static std::int16_t roomFor(std::size_t length) {
     return static_cast<std::int16_t>(length > 32767 ? 32767 : length);
   }
   // The span of spanChars, built in workBuffer; yields its count of characters.
   std::size_t spanInWorkBuffer(std::int16_t from, std::int16_t to) const;
+  // The count of characters before the first zero byte among size, all of them when
+  // there is none. Texts of a few words are checked a word at a time without a call.
+  static std::size_t countBeforeZero(const char* data, std::size_t size) {
+    if (size <= kWordScanned && !hasZeroByte(data, size)) return size;
+    return zeroScanned(data, size);
+  }
+  static constexpr std::size_t kWordScanned = 32;
+  // Whether one of size (at most kWordScanned) bytes is zero. The words read overlap
+  // rather than run past the end.
+  static bool hasZeroByte(const char* data, std::size_t size) {
+    if (size >= 8) {
+      for (std::size_t at = 0; at + 8 < size; at += 8) {
+        if (zeroInWord(word64(data + at))) return true;
+      }
+      return zeroInWord(word64(data + size - 8));
+    }
+    if (size >= 4) {
+      return zeroInWord(word32(data) | std::uint64_t{word32(data + size - 4)} << 32);
+    }
+    for (std::size_t at = 0; at < size; ++at) {
+      if (data[at] == '\0') return true;
+    }
+    return false;
+  }
+  static std::uint64_t word64(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+  }
+  static std::uint32_t word32(const char* at) {
+    std::uint32_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+  }
+  // True when a byte of word is zero. Exact: without a zero byte no byte borrows, and
+  // for a byte b of 1..255, (b - 1) & ~b never has its top bit set.
+  static bool zeroInWord(std::uint64_t word) {
+    return ((word - 0x0101010101010101u) & ~word & 0x8080808080808080u) != 0;
+  }
+  // countBeforeZero by memchr.
+  static std::size_t zeroScanned(const char* data, std::size_t size);
   // A String of the first length characters of workBuffer.
   static String fromWorkBuffer(std::size_t length) { return String(workBuffer, length); }
   bool isLocal() const { return text == local_; }
   std::size_t capacity() const { return isLocal() ? LOCAL_CAPACITY : heapCapacity_; }
   // Copies length characters (no zero byte among them) in, keeping the room rules.
   void assign(const char* source, std::size_t length);
-  // Makes text a buffer for length characters, local or on the heap.
-  void allocateFor(std::size_t length) {
-    if (length <= LOCAL_CAPACITY) {
-      text = local_;
-    } else {
-      allocateOnHeap(length);
-    }
-  }
+  // Makes text a heap buffer for length characters.
   void allocateOnHeap(std::size_t length);
   // Appends right's length characters in place, cut at 256 as a join is.
   void appendCut(const char* right, std::size_t rightLength);
@@ -215,6 +294,11 @@ class String {
     std::size_t heapCapacity_;
   };
 };
+
+// Inline: a test against a text is mostly one short strcmp.
+inline std::int16_t String::operator==(const char* other) const {
+  return std::strcmp(text, other ? other : "") == 0 ? 1 : 0;
+}
 
 // Joins with the String on the right: the left text followed by right, at most
 // MAX_JOINED_LENGTH characters ("Question " + intToString(i)).
@@ -240,6 +324,22 @@ std::ostream& operator<<(std::ostream& out, const String& s);
 // Reads one word as a std::string does (leading white space skipped) and stores it in s
 // by assignment.
 std::istream& operator>>(std::istream& in, String& s);
+
+// The characters at positions from..to of s (string_utils.h says what it gives). Defined
+// here, beside the class it is a friend of, so that a program that includes only this
+// header finds its body too.
+inline String substring(const String& s, std::int16_t from, std::int16_t to) {
+  // A piece wholly inside the text and short enough to live inside its String, the
+  // common case, is built without a call: spanChars copies it into workBuffer, and the
+  // result copies it from there knowing its count.
+  if (from >= 0 && from <= to && static_cast<std::size_t>(to) < s.size() &&
+      static_cast<std::size_t>(to - from) < String::LOCAL_CAPACITY) {
+    return String(s.spanChars(from, to), static_cast<std::size_t>(to - from) + 1);
+  }
+  // spanChars answers every other position (from < 0, from at or past the end,
+  // to < from) with the empty text, measuring only the text up to `from`.
+  return String::fromWorkBuffer(s.spanInWorkBuffer(from, to));
+}
 
 }  // namespace brivel
 

@@ -11,6 +11,7 @@
 // characters has length 32767 here and its pieces end at position 32767.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <brivel/text/string.h>
@@ -19,7 +20,7 @@ namespace brivel {
 
 // The characters at positions from..to, both included; to may run past the end. Empty
 // when to < from, from < 0 or from >= length(s).
-String substring(const String& s, std::int16_t from, std::int16_t to);
+String substring(const String& s, std::int16_t from, std::int16_t to);  // inline, in string.h
 // The characters from pos to the end; empty when pos < 0 or pos >= length(s).
 String substringFrom(const String& s, std::int16_t pos);
 // The count of bytes before the terminator; stringLength is a second name (prefer
