@@ -20,6 +20,7 @@
 #include "frame/platform/terminal/terminal_device.h"
 #include <brivel/input/line_editor.h>
 #include "testing/pseudo_terminal.h"
+#include "testing/terminal_on_pty.h"
 
 namespace {
 
@@ -109,18 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, PipedAllocations,
 class TerminalAllocations : public ::testing::TestWithParam<LineShape> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(pty_.openSlave());
-    std::thread terminal([&] {
-      pty_.readUntil("\x1b[6n");
-      pty_.type("\x1b[1;1R");
-    });
-    auto device = std::make_unique<TerminalDevice>(pty_.slave(), pty_.slave());
-    terminal.join();
-    ASSERT_TRUE(device->ready());
-    // The answer may come after the device stopped waiting for it (a loaded machine): it
-    // is taken in before the test starts, so that nothing of it happens during the test.
-    for (int waits = 0; device->outstandingReports() > 0 && waits < 100; ++waits) device->waitForInput(50, -1);
-    ASSERT_EQ(device->outstandingReports(), 0u);
+    auto device = testing::startTerminalOnPty(pty_);
+    ASSERT_NE(device, nullptr);
     installConsoleDevice(std::move(device));
   }
   void TearDown() override { installConsoleDevice(std::make_unique<ScriptedDevice>()); }

@@ -15,6 +15,7 @@
 #include "frame/platform/terminal/terminal_device.h"
 #include <brivel/input/line_editor.h>
 #include "testing/pseudo_terminal.h"
+#include "testing/terminal_on_pty.h"
 
 namespace brivel {
 namespace {
@@ -31,19 +32,8 @@ struct Keystroke {
 class LineEditorTerminalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(pty_.openSlave());
-    // The terminal answers the position request at the start: column 1, row 1.
-    std::thread terminal([&] {
-      pty_.readUntil("\x1b[6n");
-      pty_.type("\x1b[1;1R");
-    });
-    auto device = std::make_unique<TerminalDevice>(pty_.slave(), pty_.slave());
-    terminal.join();
-    ASSERT_TRUE(device->ready());
-    // The answer may come after the device stopped waiting for it (a loaded machine): it
-    // is taken in before the test starts, so that nothing of it happens during the test.
-    for (int waits = 0; device->outstandingReports() > 0 && waits < 100; ++waits) device->waitForInput(50, -1);
-    ASSERT_EQ(device->outstandingReports(), 0u);
+    auto device = testing::startTerminalOnPty(pty_);
+    ASSERT_NE(device, nullptr);
     device_ = device.get();
     installConsoleDevice(std::move(device));
   }

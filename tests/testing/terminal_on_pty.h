@@ -1,0 +1,41 @@
+// A terminal device on a test's own pseudo-terminal, started as a terminal would start it:
+// the test answers the start's position request (column 1, row 1), and an answer that
+// comes after the device stopped waiting for it (a loaded machine) is taken in before the
+// test goes on, so that nothing of the start happens during the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+#include "frame/platform/terminal/terminal_device.h"
+#include "testing/pseudo_terminal.h"
+
+namespace brivel::testing {
+
+// The device on pty's slave side (opened here), or null after a test failure saying why.
+inline std::unique_ptr<TerminalDevice> startTerminalOnPty(Pty& pty) {
+  if (!pty.openSlave()) {
+    ADD_FAILURE() << "the pseudo-terminal's slave side did not open";
+    return nullptr;
+  }
+  std::thread terminal([&] {
+    pty.readUntil("\x1b[6n");
+    pty.type("\x1b[1;1R");
+  });
+  auto device = std::make_unique<TerminalDevice>(pty.slave(), pty.slave());
+  terminal.join();
+  if (!device->ready()) {
+    ADD_FAILURE() << "the terminal device did not start on the pseudo-terminal";
+    return nullptr;
+  }
+  for (int waits = 0; device->outstandingReports() > 0 && waits < 100; ++waits) device->waitForInput(50, -1);
+  if (device->outstandingReports() != 0) {
+    ADD_FAILURE() << "the answer to the position request was not taken in";
+    return nullptr;
+  }
+  return device;
+}
+
+}  // namespace brivel::testing
