@@ -12,8 +12,8 @@ namespace brivel {
 extern std::int16_t mouseAtStart;
 
 // The first call of a program: detects the mouse, discards keys typed ahead, and routes
-// standard input (std::cin, scanf, fgets, getchar) through the console's line editor
-// (input/standard_input.h).
+// standard input (std::cin, scanf, fgets, getchar) through the console's line editor on a
+// terminal (on a pipe they read standard input's bytes, shared in order with the keys).
 void startProgram();
 // Drops every key waiting; a second name of discardKeys (prefer discardKeys).
 void flushKeys();
