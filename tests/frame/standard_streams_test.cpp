@@ -2,15 +2,10 @@
 // (tests/frame/terminal_probe.cpp) in tmux at 80 x 25, and on pipes.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
+#include <optional>
 #include <string>
-#include <vector>
 
+#include "testing/child_process.h"
 #include "testing/tmux_session.h"
 
 namespace brivel::testing {
@@ -124,24 +119,18 @@ TEST_F(StandardStreamsInTmux, CtrlCInAStandardStreamReadEndsTheProgram) {
   EXPECT_EQ(session.ttySettingsAfter(), session.ttySettingsBefore());
 }
 
-// Runs the probe with its input on a pipe; what it wrote on its stdout (a pipe too).
+// Runs the probe with its input on a pipe (closed after it); what it wrote on its stdout
+// (a pipe too). status gets its exit status, -1 when it did not exit by itself in time.
 std::string runOnPipes(const std::string& mode, const std::string& input, int* status) {
-  char folder[] = "/tmp/brivel-streams-XXXXXX";
-  if (!mkdtemp(folder)) return "(no scratch folder)";
-  const std::string inputFile = std::string(folder) + "/input";
-  std::ofstream(inputFile, std::ios::binary) << input;
-  const std::string command = "cat '" + inputFile + "' | '" + kProbe + "' " + mode;
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    int raw = pclose(pipe);
-    *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  std::remove(inputFile.c_str());
-  rmdir(folder);
-  return output;
+  ChildProcess child({kProbe, mode});
+  if (!child.started()) return "(the probe did not start)";
+  // The input is small: a pipe holds it whole, so writing it first cannot block.
+  child.send(input);
+  child.closeInput();
+  child.readToEnd();
+  std::optional<int> ended = child.wait(ChildProcess::kDefaultWait);
+  *status = ended && child.endingSignal() == 0 ? *ended : -1;
+  return child.seen();
 }
 
 // On a pipe the bytes written out follow the same rule: UTF-8 as it is, code page 437 in
