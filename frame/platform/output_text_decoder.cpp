@@ -12,22 +12,14 @@ namespace {
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // Where the ASCII from data[at] on ends (size when it does not). Most output is ASCII:
-// it is looked at eight bytes at a time, a word with no high bit being eight of them.
+// it is looked at eight bytes at a time, a word with no high bit being eight of them, and
+// the rest as allAscii looks at a short write.
 std::size_t endOfAscii(const char* data, std::size_t at, std::size_t size) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-  for (; size - at >= 8; at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, data + at, sizeof word);
-    if (word & kHighBits) break;
-  }
-  // The tail shorter than a word: when the last eight bytes of the data, read as one word
-  // (bytes before the tail among them), have no high bit, the tail has none either.
-  if (at < size && size - at < 8 && size >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, data + size - 8, sizeof word);
-    if (!(word & kHighBits)) return size;
-  }
-  while (at < size && static_cast<unsigned char>(data[at]) < 0x80) ++at;
+  for (; size - at >= 8; at += 8)
+    if (output_text::readWord<std::uint64_t>(data + at) & kHighBits) break;
+  if (output_text::allAscii(data + at, size - at)) return size;
+  while (static_cast<unsigned char>(data[at]) < 0x80) ++at;  // a byte above 127 is ahead
   return at;
 }
 
