@@ -54,7 +54,7 @@ namespace brivel {
 
 class StreamDevice : public CursorFollowingScreen<ConsoleDevice> {
  public:
-  static constexpr std::size_t kBufferSize = 16384;
+  static constexpr std::size_t kBufferSize = 65536;
   // Input is read in pieces of up to this many bytes (a pipe's whole buffer).
   static constexpr std::size_t kInputSize = 65536;
 
