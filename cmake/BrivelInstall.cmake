@@ -31,6 +31,27 @@ install(TARGETS brivel_shared brivel brivel_testing EXPORT brivelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(EXPORT brivelTargets NAMESPACE brivel:: DESTINATION ${BRIVEL_CMAKE_INSTALL_DIR})
 
+# The archives' objects are fat when link-time optimization is on
+# (cmake/BrivelLinkTimeOptimization.cmake): the installed ones keep the machine code only,
+# as distributions install static libraries, so that a program built with another
+# compiler version, with or without LTO, links them as ordinary objects.
+if(BRIVEL_LTO_IN_USE)
+  if(NOT CMAKE_OBJCOPY)
+    message(FATAL_ERROR "link-time optimization is on, and objcopy (CMAKE_OBJCOPY) was not found to "
+                        "remove its sections from the installed archives; configure with -DBRIVEL_LTO=OFF")
+  endif()
+  install(CODE "
+    foreach(archive $<TARGET_FILE_NAME:brivel> $<TARGET_FILE_NAME:brivel_testing>)
+      set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/\${archive}\")
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" -R .gnu.lto_* -R .gnu.debuglto_*
+                              -N __gnu_lto_v1 -N __gnu_lto_slim \"\${path}\"
+                      RESULT_VARIABLE failed)
+      if(failed)
+        message(FATAL_ERROR \"could not remove the LTO sections from \${path}\")
+      endif()
+    endforeach()")
+endif()
+
 # What a program linking the static library needs besides it (brivel-static.pc's Libs):
 # the system libraries brivel links, read from its link libraries (its PRIVATE ones CMake
 # exports as $<LINK_ONLY:...>). brivel links no other package's target, so the CMake
