@@ -79,11 +79,7 @@ std::size_t countOf(const std::string& text, const std::string& word) {
   return count;
 }
 
-// Runs the program on the input file; seconds until its output ended, -1 unless it ended
-// with status 0 and printed lineEnd count times.
-double secondsToRun(const std::string& path, const std::string& inputFile, const std::string& lineEnd,
-                    int count, const std::vector<std::string>& arguments = {}) {
-  const auto began = std::chrono::steady_clock::now();
+ChildProcess startOn(const std::string& path, const std::string& inputFile, const std::vector<std::string>& arguments) {
   int input = open(inputFile.c_str(), O_RDONLY);
   ChildOptions options;
   options.input = ChildStream::from(input);
@@ -91,23 +87,38 @@ double secondsToRun(const std::string& path, const std::string& inputFile, const
   argv.insert(argv.begin(), path);
   ChildProcess child(argv, options);
   close(input);
-  // Everything the program writes, until it closes its output (read to its end, not
-  // searched for a marker after every read, which would cost more than quellor itself).
+  return child;
+}
+
+bool endedWell(ChildProcess& child) { return child.wait() == 0 && child.endingSignal() == 0; }
+
+// The size of what the program writes for the input, from a run whose output is kept and
+// checked: 0 unless it ended with status 0 and printed lineEnd count times.
+std::size_t checkedOutputSize(const std::string& path, const std::string& inputFile, const std::string& lineEnd,
+                              int count, const std::vector<std::string>& arguments = {}) {
+  ChildProcess child = startOn(path, inputFile, arguments);
   child.readToEnd(ChildProcess::kForever);
-  bool ended = child.wait() == 0 && child.endingSignal() == 0;
+  if (!endedWell(child) || countOf(child.seen(), lineEnd) != static_cast<std::size_t>(count)) return 0;
+  return child.seen().size();
+}
+
+// Runs the program on the input file, its output read from the pipe and thrown away as
+// `cat >/dev/null` would (keeping 80 MB of it would make the reader, not the program, the
+// slow end of the pipe); seconds until the output ended and the program exited, -1 unless
+// it ended with status 0 having written the checked run's bytes.
+double secondsToRun(const std::string& path, const std::string& inputFile, std::size_t expectedBytes,
+                    const std::vector<std::string>& arguments = {}) {
+  const auto began = std::chrono::steady_clock::now();
+  ChildProcess child = startOn(path, inputFile, arguments);
+  const std::size_t written = child.discardToEnd();
+  const bool ended = endedWell(child);
   const double seconds = secondsSince(began);
-  if (!ended || countOf(child.seen(), lineEnd) != static_cast<std::size_t>(count)) return -1;
+  if (!ended || expectedBytes == 0 || written != expectedBytes) return -1;
   return seconds;
 }
 
-double secondsForQuellor(const Inputs& in) {
-  return secondsToRun(folder().quellor, in.script, " Joules\n", in.count);
-}
-
 // awk reads the masses file itself, started directly (no shell), one energy a line.
-double secondsForAwk(const Inputs& in) {
-  return secondsToRun("awk", "/dev/null", "\n", in.count, {AWK_PROGRAM, in.masses});
-}
+std::vector<std::string> awkArguments(const Inputs& in) { return {AWK_PROGRAM, in.masses}; }
 
 void BM_MassesPipedThroughQuellor(benchmark::State& state) {
   const Inputs& in = inputsFor(static_cast<int>(state.range(0)));
@@ -115,8 +126,11 @@ void BM_MassesPipedThroughQuellor(benchmark::State& state) {
     state.SkipWithError("quellor is missing");
     return;
   }
+  const std::size_t quellorBytes = checkedOutputSize(folder().quellor, in.script, " Joules\n", in.count);
+  const std::size_t awkBytes = checkedOutputSize("awk", "/dev/null", "\n", in.count, awkArguments(in));
   double quellorSeconds = timeAgainstBaseline(
-      state, "quellor_ms", [&] { return secondsForQuellor(in); }, "awk_ms", [&] { return secondsForAwk(in); },
+      state, "quellor_ms", [&] { return secondsToRun(folder().quellor, in.script, quellorBytes); }, "awk_ms",
+      [&] { return secondsToRun("awk", "/dev/null", awkBytes, awkArguments(in)); },
       "a program did not print one energy per mass");
   if (quellorSeconds > 0) state.counters["masses_per_s"] = in.count / quellorSeconds;
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 namespace brivel::testing {
 namespace {
@@ -271,6 +272,18 @@ bool ChildProcess::readSome(Clock::time_point deadline, bool forever) {
     answered_ = at + 4;
   }
   return true;
+}
+
+std::size_t ChildProcess::discardToEnd() {
+  std::size_t total = 0;
+  std::vector<char> buffer(std::size_t{1} << 20);
+  while (output_ >= 0) {
+    ssize_t got = read(output_, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    total += static_cast<std::size_t>(got);
+  }
+  return total;
 }
 
 bool ChildProcess::readUntil(const std::function<bool(const std::string&)>& accept,

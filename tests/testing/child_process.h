@@ -96,6 +96,10 @@ class ChildProcess {
   bool readUntilContains(const std::string& text, std::chrono::milliseconds wait = kDefaultWait);
   // Reads until the output ends; false when the wait was over first.
   bool readToEnd(std::chrono::milliseconds wait = kDefaultWait);
+  // Reads the output to its end as a pipe's reader that only counts it would (cat into
+  // /dev/null): nothing is kept in seen(), and no cursor request is answered. Returns the
+  // bytes read. For measuring a program's throughput without the cost of keeping its output.
+  std::size_t discardToEnd();
   // All the output read so far.
   const std::string& seen() const { return seen_; }
 
