@@ -120,17 +120,33 @@ double secondsToRun(const std::string& path, const std::string& inputFile, std::
 // awk reads the masses file itself, started directly (no shell), one energy a line.
 std::vector<std::string> awkArguments(const Inputs& in) { return {AWK_PROGRAM, in.masses}; }
 
+struct OutputSizes {
+  std::size_t quellor = 0;
+  std::size_t awk = 0;
+};
+
+// What each program writes for the inputs, from one kept and checked run of each, made
+// once for every repetition of the benchmark.
+const OutputSizes& checkedOutputSizes(const Inputs& in) {
+  static std::map<int, OutputSizes> found;
+  auto known = found.find(in.count);
+  if (known != found.end()) return known->second;
+  OutputSizes& sizes = found[in.count];
+  sizes.quellor = checkedOutputSize(folder().quellor, in.script, " Joules\n", in.count);
+  sizes.awk = checkedOutputSize("awk", "/dev/null", "\n", in.count, awkArguments(in));
+  return sizes;
+}
+
 void BM_MassesPipedThroughQuellor(benchmark::State& state) {
   const Inputs& in = inputsFor(static_cast<int>(state.range(0)));
   if (in.count == 0) {
     state.SkipWithError("quellor is missing");
     return;
   }
-  const std::size_t quellorBytes = checkedOutputSize(folder().quellor, in.script, " Joules\n", in.count);
-  const std::size_t awkBytes = checkedOutputSize("awk", "/dev/null", "\n", in.count, awkArguments(in));
+  const OutputSizes& sizes = checkedOutputSizes(in);
   double quellorSeconds = timeAgainstBaseline(
-      state, "quellor_ms", [&] { return secondsToRun(folder().quellor, in.script, quellorBytes); }, "awk_ms",
-      [&] { return secondsToRun("awk", "/dev/null", awkBytes, awkArguments(in)); },
+      state, "quellor_ms", [&] { return secondsToRun(folder().quellor, in.script, sizes.quellor); }, "awk_ms",
+      [&] { return secondsToRun("awk", "/dev/null", sizes.awk, awkArguments(in)); },
       "a program did not print one energy per mass");
   if (quellorSeconds > 0) state.counters["masses_per_s"] = in.count / quellorSeconds;
 }
