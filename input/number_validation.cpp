@@ -174,7 +174,7 @@ void validateReal(const String& text, double& value, std::int16_t& code) {
 void validateReal(const String& text, float& value, std::int16_t& code) {
   double wide = 0.0;
   validateReal(text, wide, code);
-  value = reading::roundToFloat(wide);
+  value = roundToFloat(wide);
 }
 
 }  // namespace brivel

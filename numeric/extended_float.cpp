@@ -100,6 +100,7 @@ float roundedToFloat(E value) {
 
 }  // namespace
 
+float roundToFloat(double value) { return roundedToFloat(value); }
 float roundToFloat(ExtendedFloat value) { return roundedToFloat(value); }
 #if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
 float roundToFloat(long double value) { return roundedToFloat(value); }

@@ -117,7 +117,7 @@ double stringToDoubleInSoftware(const String& s) {
   return reader.read();
 }
 
-float stringToFloat(const String& s) { return reading::roundToFloat(stringToDouble(s)); }
+float stringToFloat(const String& s) { return roundToFloat(stringToDouble(s)); }
 
 std::int16_t toInt(const String& s) { return stringToInt(s); }
 std::int32_t toLong(const String& s) { return stringToLong(s); }

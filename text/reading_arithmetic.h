@@ -18,8 +18,6 @@
 //    exponent (instead of the invalid 0 x inf).
 #pragma once
 
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
 
 #include <brivel/numeric/extended_float.h>
@@ -83,19 +81,6 @@ E powerOfTen(int exponent);
 // value x 10^exponent, formed in the extended format and stored as a double.
 template <class E = Extended>
 double applyExponent(double value, int exponent);
-
-// The value rounded to the nearest float (brivel::roundToFloat, the numeric floor's), for
-// a double too. A double converts to the extended format exactly, so the result is the
-// double's own single rounding to float, with the same saturation beyond FLT_MAX (to
-// FLT_MAX below 0x1.ffffffp127, else to infinity): done here in double arithmetic, which
-// gives the same float without the detour through the extended format.
-using brivel::roundToFloat;
-inline float roundToFloat(double value) {
-  const double magnitude = std::fabs(value);
-  if (magnitude <= static_cast<double>(FLT_MAX) || std::isnan(value)) return static_cast<float>(value);
-  const float limit = magnitude < 0x1.ffffffp127 ? FLT_MAX : HUGE_VALF;
-  return std::signbit(value) ? -limit : limit;
-}
 
 // The one rule for a digit character, shared by digitValue and digitAt: the byte read as
 // a signed 8-bit code c gives -1 above '9' and c - 48 otherwise, so only '0'..'9' give a

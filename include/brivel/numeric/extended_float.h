@@ -215,10 +215,6 @@ constexpr ExtendedFloat rounded(bool negative, int exponent, std::uint64_t high,
   return ExtendedFloat::fromBits(static_cast<std::uint16_t>(signField(negative) | exponent), high);
 }
 
-constexpr ExtendedFloat rounded(bool negative, int exponent, U128 value) {
-  return rounded(negative, exponent, static_cast<std::uint64_t>(value >> 64), static_cast<std::uint64_t>(value));
-}
-
 // A normal value (integer bit set, exponent field 1 .. 0x7ffe): the common case, which the
 // operations below take on a short path.
 constexpr bool isNormal(ExtendedFloat x) {
@@ -239,31 +235,30 @@ constexpr bool isNormal(ExtendedFloat x) {
   return ExtendedFloat::fromBits(static_cast<std::uint16_t>(signField(negative) | exponent), high);
 }
 
-constexpr ExtendedFloat generalProduct(ExtendedFloat a, ExtendedFloat b) {
-  const bool negative = a.negative() != b.negative();
-  if (a.isNaN() || b.isNaN()) return propagatedNaN(a, b);
-  if (a.isInf() || b.isInf()) return a.isZero() || b.isZero() ? defaultNaN() : infinity(negative);
-  if (a.isZero() || b.isZero()) return zero(negative);
-  const Unpacked x = unpack(a), y = unpack(b);
+// The product of two finite non-zero values, their significands normalized.
+[[gnu::always_inline]] constexpr ExtendedFloat productOfUnpacked(Unpacked x, Unpacked y) {
   U128 p = U128{x.significand} * y.significand;  // in [2^126, 2^128)
   int exponent = x.exponent + y.exponent - ExtendedFloat::BIAS + 1;
   if ((p >> 127) == 0) {
     p <<= 1;
     --exponent;
   }
-  return rounded(negative, exponent, p);
+  return roundedNormal(x.negative != y.negative, exponent, static_cast<std::uint64_t>(p >> 64),
+                       static_cast<std::uint64_t>(p));
+}
+
+constexpr ExtendedFloat generalProduct(ExtendedFloat a, ExtendedFloat b) {
+  const bool negative = a.negative() != b.negative();
+  if (a.isNaN() || b.isNaN()) return propagatedNaN(a, b);
+  if (a.isInf() || b.isInf()) return a.isZero() || b.isZero() ? defaultNaN() : infinity(negative);
+  if (a.isZero() || b.isZero()) return zero(negative);
+  return productOfUnpacked(unpack(a), unpack(b));
 }
 
 [[gnu::always_inline]] constexpr ExtendedFloat product(ExtendedFloat a, ExtendedFloat b) {
   if (!isNormal(a) || !isNormal(b)) return generalProduct(a, b);
-  U128 p = U128{a.significand()} * b.significand();
-  int exponent = a.biasedExponent() + b.biasedExponent() - ExtendedFloat::BIAS + 1;
-  if ((p >> 127) == 0) {
-    p <<= 1;
-    --exponent;
-  }
-  return roundedNormal(a.negative() != b.negative(), exponent, static_cast<std::uint64_t>(p >> 64),
-                       static_cast<std::uint64_t>(p));
+  return productOfUnpacked({a.negative(), a.biasedExponent(), a.significand()},
+                           {b.negative(), b.biasedExponent(), b.significand()});
 }
 
 constexpr ExtendedFloat quotient(ExtendedFloat a, ExtendedFloat b) {
@@ -467,8 +462,10 @@ using Extended = ExtendedFloat;
 // a NaN stays a NaN. Beyond FLT_MAX the result is +-FLT_MAX up to halfway to 2^128 and
 // +-infinity from there on, as the IEEE conversion gives (written out, because an
 // out-of-range conversion is undefined in C++). A double converts to the extended format
-// exactly, so roundToFloat(Extended(d)) rounds d only once too. Both forms exist wherever
-// long double is the x87 format, whichever of them Extended names in a build.
+// exactly, so roundToFloat(Extended(d)) rounds d only once too, as roundToFloat(d) does.
+// The extended forms exist wherever long double is the x87 format, whichever of them
+// Extended names in a build.
+float roundToFloat(double value);
 float roundToFloat(ExtendedFloat value);
 #if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
 float roundToFloat(long double value);
