@@ -1,8 +1,6 @@
 #include "frame/platform/output_text_decoder.h"
 
-#include <clocale>
 #include <cstdint>
-#include <cstring>
 #include <cwchar>
 #include <locale.h>
 
@@ -13,12 +11,13 @@ bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // Where the ASCII from data[at] on ends (size when it does not). Most output is ASCII:
 // it is looked at eight bytes at a time, a word with no high bit being eight of them, and
-// the rest as allAscii looks at a short write.
+// a tail shorter than a word as allAscii looks at a short write. After a word with a high
+// bit the byte loop finds it: the rest of the write is not read again.
 std::size_t endOfAscii(const char* data, std::size_t at, std::size_t size) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080u;
   for (; size - at >= 8; at += 8)
     if (output_text::readWord<std::uint64_t>(data + at) & kHighBits) break;
-  if (output_text::allAscii(data + at, size - at)) return size;
+  if (size - at < 8 && output_text::allAscii(data + at, size - at)) return size;
   while (static_cast<unsigned char>(data[at]) < 0x80) ++at;  // a byte above 127 is ahead
   return at;
 }
