@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "frame/platform/console_internals.h"
@@ -95,9 +94,6 @@ void consoleSettleOutput();
 // Standard input for the stdio and std::cin routing: consoleSettleOutput, then the
 // device's readStandardInput.
 std::ptrdiff_t consoleReadStandardInput(char* data, std::size_t size);
-// The CP437 bytes that show a character on a screen of CP437 cells: its CP437 byte, or
-// '?', and a blank after it when it is wide; nothing when it takes no cell.
-std::string cp437CellsFor(char32_t codePoint, int cells);
 // The unbuffered stream buffer that std::cout uses, writing through consoleWrite.
 std::streambuf* consoleStreamBuffer();
 // Graphics mode sets an overlay while it is on, and clears it (nullptr) when it ends.

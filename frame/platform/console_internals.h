@@ -1,6 +1,6 @@
 // The console platform's operations that only the library itself calls, beside the public
 // ones of <brivel/frame/platform/console_platform.h>: the line count the line editor
-// follows, the wait for input under every poll loop, the clock, the exit code at the end of
+// follows, the typed-ahead keys it takes as a run, the wait for input under every poll loop, the clock, the exit code at the end of
 // the input, the mouse driver's registers and the terminal's mouse reporting.
 #pragma once
 
@@ -22,6 +22,14 @@ void consoleWaitForInput(std::int32_t timeoutMs);
 // False on devices whose input is a script rather than keys typed ahead (the stream
 // device): discarding waiting keys must then discard nothing.
 bool consoleKeysAreTypedAhead();
+
+// Takes keys that were typed ahead, without waiting for any: the printable ASCII ones
+// (32..126) from the next key on, at most `most` of them, and only as many as echoing them
+// moves the cursor along its row without reaching the last column. Returns how many it
+// stored in `into`, which may be none at all (a device that reads key by key, graphics
+// mode): the keys are then read one at a time as usual. The line editor takes a typed
+// line in one piece this way.
+std::size_t consoleTakePrintableKeys(char* into, std::size_t most);
 
 // Milliseconds on the platform's clock (monotonic; virtual on the scripted device).
 std::int64_t consoleNowMs();

@@ -215,6 +215,10 @@ std::ptrdiff_t consoleReadStandardInput(char* data, std::size_t size) {
   return device().readStandardInput(data, size);
 }
 
+namespace {
+
+// The CP437 bytes that show a character on a screen of CP437 cells: its CP437 byte, or
+// '?', and a blank after it when it is wide; nothing when it takes no cell.
 std::string cp437CellsFor(char32_t codePoint, int cells) {
   if (cells <= 0) return std::string();
   int byte = unicodeToCp437(codePoint);
@@ -222,6 +226,8 @@ std::string cp437CellsFor(char32_t codePoint, int cells) {
   if (cells == 2) shown += ' ';
   return shown;
 }
+
+}  // namespace
 
 void ConsoleScreen::writeCharacter(char32_t codePoint, std::string_view, int cells) {
   std::string shown = cp437CellsFor(codePoint, cells);

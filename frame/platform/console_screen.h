@@ -27,7 +27,7 @@ class ConsoleScreen {
   // Output of one UTF-8 character taking cells cells (0, 1 or 2; see
   // <brivel/frame/platform/text_encoding.h>), sent with the next write. A screen of CP437
   // cells (the graphics screen, the scripted device) shows it as its CP437 character, or
-  // '?' (cp437CellsFor in console_device.h).
+  // '?', and a blank after it when it is wide (this default).
   virtual void writeCharacter(char32_t codePoint, std::string_view utf8, int cells);
   // Puts the cursor at column and row (1-based; the cursor model clamps them).
   virtual void moveCursor(int column, int row) = 0;

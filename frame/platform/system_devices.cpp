@@ -37,8 +37,6 @@ std::unique_ptr<ConsoleDevice> createSystemConsoleDevice() {
       return terminal;
     }
   }
-  std::fflush(stdout);
-  std::fflush(stderr);
   auto stream = std::make_unique<StreamDevice>(0, 1);
   // A standard output closed from the start (noted by the device) is held by /dev/null,
   // so that no file the program opens later takes its place and receives its output.

@@ -16,8 +16,11 @@ void WaitSet::open(int source) {
   set_ = epoll_create1(EPOLL_CLOEXEC);
   signal_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (set_ < 0 || signal_ < 0) {
-    // Without the set, the source's own descriptor still wakes the waits.
-    close();
+    // Without the set, the source's own descriptor still wakes the waits. Whichever of
+    // the two was made is closed here: close() takes the set for the source's own then.
+    if (set_ >= 0) ::close(set_);
+    if (signal_ >= 0) ::close(signal_);
+    set_ = signal_ = -1;
     set_ = source;
     return;
   }

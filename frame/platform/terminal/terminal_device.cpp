@@ -147,13 +147,13 @@ void TerminalDevice::emitPrintable(unsigned char byte, const CursorEffect& effec
 
 void TerminalDevice::writeCharacter(char32_t codePoint, std::string_view utf8, int cells) {
   // No cell of its own (a combining accent): the terminal puts it on the character before.
-  if (cells <= 0) return send(std::string(utf8));
+  if (cells <= 0) return send(utf8);
   // Terminals move a wide character that does not fit to the next row; the PC row ends
   // with a blank there.
   if (!cursor_.fitsOnRow(cells)) emit(' ');
   log(LogEntry::Character, cells, 0);
   CursorEffect effect = cursor_.place(cells);
-  send(std::string(utf8));
+  send(utf8);
   placeCells(codePoint, cells, effect);
 }
 

@@ -146,7 +146,7 @@ class TerminalDevice : public CursorFollowingScreen<ConsoleDevice> {
   void placeCells(char32_t codePoint, int cells, const CursorEffect& effect);
   void emitLineBreak(int terminalRow);
   int terminalRowFor(int column) const;
-  void send(const std::string& text) { pending_ += text; }
+  void send(std::string_view text) { pending_.append(text); }
   // Sends what is pending, unless the output is held (it then goes out before the next
   // wait, or when the hold ends).
   void sendUnlessHeld() {

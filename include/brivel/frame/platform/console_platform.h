@@ -51,13 +51,6 @@ void consoleClearScreen();
 std::int16_t consoleKeyWaiting();
 // The next key byte (0..255), waiting if none. An extended key is 0, then its scan code.
 std::int16_t consoleGetKey();
-// Takes keys that were typed ahead, without waiting for any: the printable ASCII ones
-// (32..126) from the next key on, at most `most` of them, and only as many as echoing them
-// moves the cursor along its row without reaching the last column. Returns how many it
-// stored in `into`, which may be none at all (a device that reads key by key, graphics
-// mode): the keys are then read one at a time as usual. The line editor takes a typed
-// line in one piece this way.
-std::size_t consoleTakePrintableKeys(char* into, std::size_t most);
 
 // Starts a continuous square wave of the given frequency.
 void speakerOn(std::int16_t hertz);
