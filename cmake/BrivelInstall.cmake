@@ -96,6 +96,12 @@ foreach(kind LIBDIR INCLUDEDIR)
   endif()
 endforeach()
 set(BRIVEL_PC_PREFIX "@BRIVEL_INSTALL_PREFIX@")
+# The definitions a program compiled against the library needs, as the CMake package's
+# targets give them (brivel_usage_requirements): the extended format chosen.
+set(BRIVEL_PC_DEFINES "")
+if(BRIVEL_SOFTWARE_EXTENDED)
+  set(BRIVEL_PC_DEFINES " -DBRIVEL_SOFTWARE_EXTENDED")
+endif()
 
 # brivel_pkg_config(name): installs <name>.pc from cmake/<name>.pc.in, its prefix
 # written at install time.
@@ -113,6 +119,16 @@ brivel_pkg_config(brivel-static)
 brivel_pkg_config(brivel-testing)
 
 # ---- quellor, its man page, the SDL module ----
+# What is installed finds the SDL module beside itself, in the build tree as installed:
+# quellor beside its own folder (app/ -> lib/brivel/), libbrivel.so beside itself, and the
+# module needs only the system's libraries. So none has a build run path, which for an
+# installed target ends in an empty entry (CMake's room for the install-time edit) that
+# the loader reads as the current folder.
+foreach(target quellor brivel_shared brivel_sdl)
+  if(TARGET ${target})
+    set_target_properties(${target} PROPERTIES SKIP_BUILD_RPATH ON)
+  endif()
+endforeach()
 if(TARGET quellor)
   install(TARGETS quellor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
@@ -120,5 +136,5 @@ install(FILES docs/quellor.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The SDL-backed module is loaded at run time, on the first tone or graphics call; it is
 # not a library to link against, so it lives in the package's own folder of libdir.
 if(TARGET brivel_sdl)
-  install(TARGETS brivel_sdl LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/brivel)
+  install(TARGETS brivel_sdl LIBRARY DESTINATION ${BRIVEL_SDL_MODULE_DIR})
 endif()

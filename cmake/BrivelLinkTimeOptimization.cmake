@@ -9,22 +9,19 @@
 # archives have the intermediate form removed (cmake/BrivelInstall.cmake), so that they
 # do not depend on this compiler's version of it.
 #
-# On by default for GCC's optimized builds (Release, RelWithDebInfo, MinSizeRel) where the
-# toolchain supports it; never with the sanitizers or the fuzzers, whose runtimes want
-# every object instrumented the ordinary way.
+# Used in GCC's optimized builds (Release, RelWithDebInfo, MinSizeRel) where the toolchain
+# supports it, unless BRIVEL_LTO is OFF; never with the sanitizers or the fuzzers, whose
+# runtimes want every object instrumented the ordinary way.
 
 include(CheckIPOSupported)
 
-set(brivel_lto_default OFF)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
-  check_ipo_supported(RESULT brivel_lto_supported LANGUAGES CXX)
-  set(brivel_lto_default ${brivel_lto_supported})
-endif()
-option(BRIVEL_LTO "Link quellor and libbrivel.so with link-time optimization (GCC)" ${brivel_lto_default})
-
+# The option asks; whether LTO is used is decided at every configure from the build as it
+# is now (a build folder reconfigured from Debug to Release gets it).
+option(BRIVEL_LTO "Link quellor and libbrivel.so with link-time optimization in GCC's optimized builds" ON)
 set(BRIVEL_LTO_IN_USE OFF)
-if(BRIVEL_LTO AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT BRIVEL_SANITIZE AND NOT BRIVEL_BUILD_FUZZERS)
-  set(BRIVEL_LTO_IN_USE ON)
+if(BRIVEL_LTO AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT BRIVEL_SANITIZE AND NOT BRIVEL_BUILD_FUZZERS
+   AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+  check_ipo_supported(RESULT BRIVEL_LTO_IN_USE LANGUAGES CXX)
 endif()
 
 # brivel_fat_lto_objects(target scope): the target's objects (or, for an interface target,
