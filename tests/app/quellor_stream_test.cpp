@@ -14,6 +14,7 @@
 
 using brivel::testing::ChildOptions;
 using brivel::testing::ChildProcess;
+using brivel::testing::runWithInput;
 using brivel::testing::ChildStream;
 
 namespace {
@@ -29,17 +30,10 @@ constexpr std::chrono::seconds kDeadline{20};
 // ends or the deadline passes; a program still running then is killed.
 Outcome runQuellor(const std::string& input, std::vector<std::string> arguments = {}) {
   arguments.insert(arguments.begin(), QUELLOR_PATH);
-  ChildProcess child(arguments);
-  if (!child.started()) return {};
-  // The input is small: a pipe holds it whole, so writing it first cannot block.
-  signal(SIGPIPE, SIG_IGN);
-  child.send(input);
-  child.closeInput();
+  int status = -1;
   Outcome outcome;
-  child.readToEnd(kDeadline);
-  outcome.output = child.seen();
-  std::optional<int> status = child.wait(kDeadline);
-  if (status && child.endingSignal() == 0) outcome.status = status;
+  outcome.output = runWithInput(arguments, input, &status, kDeadline);
+  if (status >= 0) outcome.status = status;
   return outcome;
 }
 
@@ -145,6 +139,7 @@ TEST(QuellorStreamTest, OutputCutByAClosedPipeStillEndsBySigpipe) {
   ASSERT_EQ(pipe(fromChild), 0);
   close(fromChild[0]);  // nobody reads: the first write meets a closed pipe
   // The test ignores SIGPIPE; the program gets the default action back, as from a shell.
+  signal(SIGPIPE, SIG_IGN);
   ChildOptions options;
   options.output = ChildStream::from(fromChild[1]);
   ChildProcess child({QUELLOR_PATH}, options);

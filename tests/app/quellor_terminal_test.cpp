@@ -16,11 +16,6 @@ using testing::TmuxSession;
 
 const std::string MENU = "1.Convert/2.Credits and Notes/3. Quit";
 
-std::string withoutTrailingEmptyRows(std::string screen) {
-  while (!screen.empty() && screen.back() == '\n') screen.pop_back();
-  return screen;
-}
-
 // Types a line and presses Enter.
 void enter(TmuxSession& session, const std::string& text) {
   if (!text.empty()) session.sendText(text);
@@ -76,7 +71,7 @@ TEST_F(QuellorTerminalTest, TheTypicalEventOnTheScreen) {
   enter(session, "12x4");
   // The prompt comes again only after the marker and the beep.
   ASSERT_TRUE(correctToOneTwentyFour(session)) << session.capture();
-  EXPECT_EQ(withoutTrailingEmptyRows(session.capture()),
+  EXPECT_EQ(session.capture(),
             "Quellor for Metric\n" + MENU + "  1\n\nMass =  12x4\n"
             "          └──[Invalid character]\n\nMass =  124\n1.114456e+19 Joules\n" + MENU);
   // The cursor waits just after the menu prompt, in column 40 of row 9.

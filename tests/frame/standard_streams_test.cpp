@@ -2,11 +2,10 @@
 // (tests/frame/terminal_probe.cpp) in tmux at 80 x 25, and on pipes.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "testing/child_process.h"
-#include "testing/tmux_session.h"
+#include "testing/tmux_fixture.h"
 
 namespace brivel::testing {
 namespace {
@@ -33,18 +32,19 @@ std::string markerUnder(const std::string& entryRow, char faulty) {
   return std::string(cellsBefore(entryRow, entryRow.rfind(faulty)), ' ') + kMarker;
 }
 
-std::string screenOf(const TmuxSession& session) {
-  std::string screen = session.capture();
-  while (!screen.empty() && screen.back() == '\n') screen.pop_back();
-  return screen;
+// What the "utf8" mode shows for the entries 12x, 7, 3y and 21, row by row: on the
+// screen, and on a pipe with a line end after the last row.
+std::string utf8Transcript() {
+  const std::string entryRow = kTextRow + "n? 12x";
+  const std::string degreesRow = kDegreesPrompt + "3y";
+  return entryRow + "\n" + markerUnder(entryRow, 'x') + "\n\nn? 7\n" + degreesRow + "\n" +
+         markerUnder(degreesRow, 'y') + "\n\n" + kDegreesPrompt + "21\ngot 7 21\n"
+         "wide \xE6\x97\xA5\xE6\x9C\xAC col=10\n"
+         "utf8 \xC4\x80\n"
+         "cp437 \xE2\x94\x80\xC3\x87 \xE2\x94\x9C\xC2\xBD";  // ─Ç ├½
 }
 
-class StandardStreamsInTmux : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-  }
-};
+using StandardStreamsInTmux = TmuxTest;
 
 // The text as written, one cell a character: the marker stands under the faulty character
 // on the row after the UTF-8 text, for a prompt after it and for a UTF-8 prompt.
@@ -64,14 +64,7 @@ TEST_F(StandardStreamsInTmux, Utf8TextAndCodePage437BoxShowAsWrittenAndTheMarker
   session.sendText("21");
   session.sendKey("Enter");
   ASSERT_TRUE(session.waitForText("cp437")) << session.capture();
-  const std::string entryRow = kTextRow + "n? 12x";
-  const std::string degreesRow = kDegreesPrompt + "3y";
-  EXPECT_EQ(screenOf(session),
-            entryRow + "\n" + markerUnder(entryRow, 'x') + "\n\nn? 7\n" + degreesRow + "\n" +
-                markerUnder(degreesRow, 'y') + "\n\n" + kDegreesPrompt + "21\ngot 7 21\n"
-                "wide \xE6\x97\xA5\xE6\x9C\xAC col=10\n"
-                "utf8 \xC4\x80\n"
-                "cp437 \xE2\x94\x80\xC3\x87 \xE2\x94\x9C\xC2\xBD");  // ─Ç ├½
+  EXPECT_EQ(session.capture(), utf8Transcript());
   EXPECT_EQ(session.waitForExit(), 0);
   EXPECT_EQ(session.ttySettingsAfter(), session.ttySettingsBefore());
 }
@@ -98,7 +91,7 @@ TEST_F(StandardStreamsInTmux, GetlineFgetsAndScanfReadTheLineAsTyped) {
   session.sendKey("BSpace");
   session.sendKey("Enter");
   ASSERT_TRUE(session.waitForText("number=")) << session.capture();
-  EXPECT_EQ(screenOf(session),
+  EXPECT_EQ(session.capture(),
             "City? Oslo\nLine? two words\nNumber? 42\n"
             "city=[Oslo] line=[two words\\x0A] number=42 (1)");
   EXPECT_EQ(session.waitForExit(), 0);
@@ -122,15 +115,7 @@ TEST_F(StandardStreamsInTmux, CtrlCInAStandardStreamReadEndsTheProgram) {
 // Runs the probe with its input on a pipe (closed after it); what it wrote on its stdout
 // (a pipe too). status gets its exit status, -1 when it did not exit by itself in time.
 std::string runOnPipes(const std::string& mode, const std::string& input, int* status) {
-  ChildProcess child({kProbe, mode});
-  if (!child.started()) return "(the probe did not start)";
-  // The input is small: a pipe holds it whole, so writing it first cannot block.
-  child.send(input);
-  child.closeInput();
-  child.readToEnd();
-  std::optional<int> ended = child.wait(ChildProcess::kDefaultWait);
-  *status = ended && child.endingSignal() == 0 ? *ended : -1;
-  return child.seen();
+  return runWithInput({kProbe, mode}, input, status);
 }
 
 // On a pipe the bytes written out follow the same rule: UTF-8 as it is, code page 437 in
@@ -138,12 +123,7 @@ std::string runOnPipes(const std::string& mode, const std::string& input, int* s
 TEST(StandardStreamsOnPipes, TheBytesWrittenOutAreUtf8WithCodePage437BytesInTheirUtf8Form) {
   int status = -1;
   std::string output = runOnPipes("utf8", "12x\n7\n3y\n21\n", &status);
-  const std::string entryRow = kTextRow + "n? 12x";
-  const std::string degreesRow = kDegreesPrompt + "3y";
-  EXPECT_EQ(output, entryRow + "\n" + markerUnder(entryRow, 'x') + "\n\nn? 7\n" + degreesRow +
-                        "\n" + markerUnder(degreesRow, 'y') + "\n\n" + kDegreesPrompt +
-                        "21\ngot 7 21\nwide \xE6\x97\xA5\xE6\x9C\xAC col=10\nutf8 \xC4\x80\n"
-                        "cp437 \xE2\x94\x80\xC3\x87 \xE2\x94\x9C\xC2\xBD\n");
+  EXPECT_EQ(output, utf8Transcript() + "\n");
   EXPECT_EQ(status, 0);
 }
 

@@ -21,6 +21,7 @@
 
 #include "testing/child_process.h"
 #include "testing/pseudo_terminal.h"
+#include "testing/terminal_on_pty.h"
 
 namespace brivel {
 namespace {
@@ -39,13 +40,8 @@ class TerminalDeviceTest : public ::testing::Test {
   // Starts the device; the terminal answers the cursor position request with the given
   // report (or not at all).
   void start(const std::string& answer = "\x1b[1;1R") {
-    std::thread terminal([&] {
-      std::string request = pty_.readUntil("\x1b[6n");
-      if (!answer.empty()) pty_.type(answer);
-    });
-    device_ = std::make_unique<TerminalDevice>(pty_.slave(), pty_.slave());
-    terminal.join();
-    ASSERT_TRUE(device_->ready());
+    device_ = testing::startTerminalOnPty(pty_, answer);
+    ASSERT_NE(device_, nullptr);
   }
   std::string show(const std::string& cp437) {
     device_->write(cp437.data(), cp437.size());

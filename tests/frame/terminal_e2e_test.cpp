@@ -276,9 +276,7 @@ TEST_F(TerminalStdio, MixedOutputAndTheMarkerOnTheWholeScreen) {
   session.sendText("4");
   session.sendKey("Enter");
   ASSERT_TRUE(session.waitForText("got 124")) << session.capture();
-  std::string screen = session.capture();
-  while (!screen.empty() && screen.back() == '\n') screen.pop_back();
-  EXPECT_EQ(screen,
+  EXPECT_EQ(session.capture(),
             "printf 1\nputs 2\n3\nfwrite 4\ncout 5\ncerr 6 Zo\xC3\xAB\nstderr 7 \xE2\x82\xAC\n"
             "no end of line, then cout: 8\nNumber =  12x4\n"
             "            └──[Invalid character]\n\nNumber =  124\ngot 124");

@@ -221,7 +221,43 @@ void ChildProcess::release() {
   pid_ = -1;
 }
 
+namespace {
+
+// While it lives, SIGPIPE is blocked in this thread, and one that a write raised is taken
+// when it ends: a child that closed its input makes the write fail with EPIPE instead of
+// ending the test program.
+class SigpipeBlocked {
+ public:
+  SigpipeBlocked() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+  }
+  SigpipeBlocked(const SigpipeBlocked&) = delete;
+  SigpipeBlocked& operator=(const SigpipeBlocked&) = delete;
+  ~SigpipeBlocked() {
+    sigset_t pending;
+    sigpending(&pending);
+    if (!wasPending_ && sigismember(&pending, SIGPIPE) == 1) {
+      const timespec none{};
+      sigtimedwait(&pipe_, nullptr, &none);
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+
+ private:
+  sigset_t pipe_{};
+  sigset_t old_{};
+  bool wasPending_ = false;
+};
+
+}  // namespace
+
 bool ChildProcess::send(const std::string& bytes) {
+  SigpipeBlocked blocked;
   std::size_t sent = 0;
   while (input_ >= 0 && sent < bytes.size()) {
     ssize_t wrote = write(input_, bytes.data() + sent, bytes.size() - sent);
@@ -333,6 +369,19 @@ std::optional<int> ChildProcess::finish(std::chrono::milliseconds wait) {
 
 void ChildProcess::kill(int signalNumber) {
   if (pid_ > 0 && !reaped_) ::kill(pid_, signalNumber);
+}
+
+std::string runWithInput(const std::vector<std::string>& argv, const std::string& input, int* status,
+                         std::chrono::milliseconds wait) {
+  ChildProcess child(argv);
+  if (!child.started()) {
+    *status = -1;
+    return "(" + argv.front() + " did not start)";
+  }
+  child.send(input);
+  std::optional<int> ended = child.finish(wait);
+  *status = ended && child.endingSignal() == 0 ? *ended : -1;
+  return child.seen();
 }
 
 std::string runCapture(const std::vector<std::string>& argv, int* status) {

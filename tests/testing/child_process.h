@@ -81,7 +81,8 @@ class ChildProcess {
   int output() const { return output_; }
   int errors() const { return errors_; }
 
-  // Writes all of bytes to the child's input; false when that failed.
+  // Writes all of bytes to the child's input; false when that failed (a child that closed
+  // its input fails the write; SIGPIPE does not end the caller).
   bool send(const std::string& bytes);
   // Closes our end of the input: the child reads the end of its input.
   void closeInput();
@@ -130,6 +131,12 @@ class ChildProcess {
   std::string seen_;
   std::size_t answered_ = 0;  // how far seen_ was searched for position requests
 };
+
+// Runs argv with input on a pipe, written whole and then closed (so it must fit in a pipe,
+// 64 KiB), standard error dropped, until it ends or the wait is over; what it printed.
+// status gets its exit status, -1 when it did not exit by itself in time (it is killed).
+std::string runWithInput(const std::vector<std::string>& argv, const std::string& input, int* status,
+                         std::chrono::milliseconds wait = ChildProcess::kDefaultWait);
 
 // Runs argv to its end, input from /dev/null, standard error dropped; what it printed.
 // status (when given) gets its exit status, or -1 when it did not exit normally.

@@ -1,12 +1,14 @@
 // A terminal device on a test's own pseudo-terminal, started as a terminal would start it:
-// the test answers the start's position request (column 1, row 1), and an answer that
-// comes after the device stopped waiting for it (a loaded machine) is taken in before the
-// test goes on, so that nothing of the start happens during the test.
+// the test answers the start's position request (column 1, row 1 unless told otherwise),
+// and an answer that comes after the device stopped waiting for it (a loaded machine) is
+// taken in before the test goes on, so that nothing of the start happens during the test.
+// An empty answer plays a terminal that does not answer.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "frame/platform/terminal/terminal_device.h"
@@ -14,15 +16,16 @@
 
 namespace brivel::testing {
 
-// The device on pty's slave side (opened here), or null after a test failure saying why.
-inline std::unique_ptr<TerminalDevice> startTerminalOnPty(Pty& pty) {
-  if (!pty.openSlave()) {
+// The device on pty's slave side (opened here unless it is open), or null after a test
+// failure saying why.
+inline std::unique_ptr<TerminalDevice> startTerminalOnPty(Pty& pty, const std::string& answer = "\x1b[1;1R") {
+  if (pty.slave() < 0 && !pty.openSlave()) {
     ADD_FAILURE() << "the pseudo-terminal's slave side did not open";
     return nullptr;
   }
   std::thread terminal([&] {
     pty.readUntil("\x1b[6n");
-    pty.type("\x1b[1;1R");
+    if (!answer.empty()) pty.type(answer);
   });
   auto device = std::make_unique<TerminalDevice>(pty.slave(), pty.slave());
   terminal.join();
@@ -30,6 +33,7 @@ inline std::unique_ptr<TerminalDevice> startTerminalOnPty(Pty& pty) {
     ADD_FAILURE() << "the terminal device did not start on the pseudo-terminal";
     return nullptr;
   }
+  if (answer.empty()) return device;
   for (int waits = 0; device->outstandingReports() > 0 && waits < 100; ++waits) device->waitForInput(50, -1);
   if (device->outstandingReports() != 0) {
     ADD_FAILURE() << "the answer to the position request was not taken in";
