@@ -4,12 +4,9 @@
 // share of the wall time, against a program that only sleeps for the same time (the floor
 // of any waiting), measured in the same run. Target: well under 1% of the wall time.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>

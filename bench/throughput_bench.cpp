@@ -10,9 +10,7 @@
 
 #include <fcntl.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -217,7 +215,7 @@ bool countPerMass(benchmark::State& state, const char* tool, Read read, const ch
   const Inputs& once = inputsFor(INSTRUCTION_COUNT_MASSES);
   const Inputs& twice = inputsFor(2 * INSTRUCTION_COUNT_MASSES);
   auto quellor = [&](const Inputs& in) { return reportedBy(tool, folder().quellor, in.script, {}, read); };
-  auto awk = [&](const Inputs& in) { return reportedBy(tool, "awk", "/dev/null", {AWK_PROGRAM, in.masses}, read); };
+  auto awk = [&](const Inputs& in) { return reportedBy(tool, "awk", "/dev/null", awkArguments(in), read); };
   double counts[4] = {-1, -1, -1, -1};
   for (auto _ : state) {
     counts[0] = quellor(once);

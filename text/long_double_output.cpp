@@ -9,7 +9,6 @@
 #include <cstring>
 #include <locale>
 #include <ostream>
-#include <vector>
 
 #include "text/exact_binary.h"
 

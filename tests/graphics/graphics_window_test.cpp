@@ -1,7 +1,6 @@
 // Graphics mode in a real SDL window on a private Xvfb server: the window shows the
 // framebuffer pixel for pixel, keys typed and mouse actions in the window reach the
 // program, and the close button ends it. Everything polls until a deadline.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>

@@ -11,7 +11,6 @@
 // characters has length 32767 here and its pieces end at position 32767.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include <brivel/text/string.h>
