@@ -8,32 +8,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "bench_support.h"
+#include "testing/counting_allocator.h"
 #include <brivel/text/string.h>
 #include <brivel/text/string_utils.h>
-
-namespace {
-long allocationCount = 0;
-
-void* countedAllocation(std::size_t size) {
-  ++allocationCount;
-  void* block = std::malloc(size == 0 ? 1 : size);
-  if (!block) throw std::bad_alloc();
-  return block;
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return countedAllocation(size); }
-void* operator new[](std::size_t size) { return countedAllocation(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -47,10 +28,10 @@ const std::string kSentence = "The quick brown fox jumps over the lazy dog, twic
 // Runs body in the timing loop and records the heap blocks it made per iteration.
 template <typename Body>
 void measure(benchmark::State& state, Body body) {
-  const long before = allocationCount;
+  const long before = brivel::testing::allocationsOnThisThread();
   for (auto _ : state) body();
   state.counters["allocs/op"] =
-      benchmark::Counter(static_cast<double>(allocationCount - before),
+      benchmark::Counter(static_cast<double>(brivel::testing::allocationsOnThisThread() - before),
                          benchmark::Counter::kAvgIterations);
 }
 

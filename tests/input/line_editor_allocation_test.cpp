@@ -7,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <thread>
 
@@ -19,28 +17,9 @@
 #include "frame/platform/stream/stream_device.h"
 #include "frame/platform/terminal/terminal_device.h"
 #include <brivel/input/line_editor.h>
+#include "testing/counting_allocator.h"
 #include "testing/pseudo_terminal.h"
 #include "testing/terminal_on_pty.h"
-
-namespace {
-
-// The allocations made by each thread, so that a helper thread's own work is not counted.
-thread_local std::size_t allocationsOfThisThread = 0;
-
-void* allocate(std::size_t size) {
-  ++allocationsOfThisThread;
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace brivel {
 namespace {
@@ -73,9 +52,9 @@ const auto kShapeName = [](const ::testing::TestParamInfo<LineShape>& info) { re
 // grow buffers kept from line to line, the previous entry's among them).
 std::size_t allocationsAfterTheFirstLine() {
   readLine();
-  const std::size_t before = allocationsOfThisThread;
+  const long before = testing::allocationsOnThisThread();
   for (int i = 0; i < LINES; ++i) readLine();
-  return allocationsOfThisThread - before;
+  return static_cast<std::size_t>(testing::allocationsOnThisThread() - before);
 }
 
 class PipedAllocations : public ::testing::TestWithParam<LineShape> {

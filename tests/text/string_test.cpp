@@ -4,69 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <iomanip>
-#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
-// Counting allocator: every operator new form of this test program is replaced so that
-// the number and size of heap blocks made by String operations can be checked. All forms
-// are replaced so that blocks from one allocator are never returned to another (which a
-// sanitizer run would report as a mismatch).
-namespace {
-long allocationCount = 0;
-std::size_t lastAllocationSize = 0;
-
-void* countedAllocation(std::size_t size) {
-  ++allocationCount;
-  lastAllocationSize = size;
-  void* block = std::malloc(size == 0 ? 1 : size);
-  if (!block) throw std::bad_alloc();
-  return block;
-}
-
-void* countedAlignedAllocation(std::size_t size, std::align_val_t alignment) {
-  ++allocationCount;
-  lastAllocationSize = size;
-  const std::size_t align = static_cast<std::size_t>(alignment);
-  const std::size_t rounded = (size + align - 1) / align * align;
-  void* block = std::aligned_alloc(align, rounded == 0 ? align : rounded);
-  if (!block) throw std::bad_alloc();
-  return block;
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return countedAllocation(size); }
-void* operator new[](std::size_t size) { return countedAllocation(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return countedAllocation(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return countedAllocation(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new(std::size_t size, std::align_val_t a) { return countedAlignedAllocation(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return countedAlignedAllocation(size, a); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
+#include "testing/counting_allocator.h"
 
 namespace brivel {
 namespace {
@@ -74,8 +18,8 @@ namespace {
 // Counts the heap blocks made between its construction and a call of made().
 class AllocationWatch {
  public:
-  AllocationWatch() : start_(allocationCount) {}
-  long made() const { return allocationCount - start_; }
+  AllocationWatch() : start_(testing::allocationsOnThisThread()) {}
+  long made() const { return testing::allocationsOnThisThread() - start_; }
 
  private:
   long start_;
@@ -129,7 +73,7 @@ TEST(StringConstruction, OnlyTextsLongerThanTheLocalCapacityTakeAHeapBlock) {
     const bool onHeap = c.expected.size() > String::LOCAL_CAPACITY;
     EXPECT_EQ(watch.made(), onHeap ? 1 : 0);
     if (onHeap) {
-      EXPECT_EQ(lastAllocationSize, c.expected.size() + 1);
+      EXPECT_EQ(testing::lastAllocationSizeOnThisThread(), c.expected.size() + 1);
     }
     EXPECT_EQ(textOf(s), c.expected);
     EXPECT_EQ(s.size(), c.expected.size());
@@ -154,7 +98,7 @@ TEST(StringConstruction, CopyTakesTheTextLengthNotTheRoom) {
   AllocationWatch second;
   String longCopy(source);
   EXPECT_EQ(second.made(), 1);
-  EXPECT_EQ(lastAllocationSize, 31u);
+  EXPECT_EQ(testing::lastAllocationSizeOnThisThread(), 31u);
   EXPECT_EQ(longCopy.room, 30);
 
   // Deep: changing the source leaves the copies alone.
@@ -204,7 +148,7 @@ TEST(StringConstruction, RoomSaturatesForTextsBeyondItsRange) {
   AllocationWatch second;
   s = longest.c_str();
   EXPECT_EQ(second.made(), 1);
-  EXPECT_EQ(lastAllocationSize, 50001u);
+  EXPECT_EQ(testing::lastAllocationSizeOnThisThread(), 50001u);
   EXPECT_EQ(textOf(s), longest);
   EXPECT_EQ(s.room, 32767);
 
@@ -350,14 +294,14 @@ TEST(StringJoin, CostsAtMostOneAllocationForItsResult) {
     AllocationWatch watch;
     const String joined = left + "def";
     EXPECT_EQ(watch.made(), 1);
-    EXPECT_EQ(lastAllocationSize, 204u);
+    EXPECT_EQ(testing::lastAllocationSizeOnThisThread(), 204u);
   }
   {
     // Cut at the ceiling: still one block, sized to the 256 characters kept.
     AllocationWatch watch;
     const String joined = left + right.chars();
     EXPECT_EQ(watch.made(), 1);
-    EXPECT_EQ(lastAllocationSize, 257u);
+    EXPECT_EQ(testing::lastAllocationSizeOnThisThread(), 257u);
   }
   {
     AllocationWatch watch;
@@ -435,7 +379,7 @@ TEST(StringSpan, CopiesFromToBothIncluded) {
       {t300, 299, 299, t300.substr(299, 1)},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.text.size() << " " << c.from << ".." << c.to);
+    SCOPED_TRACE(::testing::Message() << c.text.size() << " " << c.from << ".." << c.to);
     const String s(c.text.c_str());
     const char* span = s.spanChars(c.from, c.to);
     EXPECT_EQ(span, String::workBuffer);
@@ -452,7 +396,7 @@ TEST(StringSpan, BadArgumentsGiveTheEmptyText) {
   };
   const String s("abcdef");
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.from << ".." << c.to);
+    SCOPED_TRACE(::testing::Message() << c.from << ".." << c.to);
     // Fill the buffer first, so a result left over from before would show.
     String(alphabetRun(300).c_str()).spanChars(0, 299);
     EXPECT_STREQ(s.spanChars(c.from, c.to), "");
@@ -475,7 +419,7 @@ TEST(StringSpan, EverySpanOfAShortTextWritesOnlyItsCount) {
     const String s(t.c_str());
     for (int from = 0; from <= static_cast<int>(size); ++from) {
       for (int to = from - 1; to <= from + 30; ++to) {
-        SCOPED_TRACE(testing::Message() << size << ": " << from << ".." << to);
+        SCOPED_TRACE(::testing::Message() << size << ": " << from << ".." << to);
         const std::size_t count = static_cast<std::size_t>(to - from + 1);
         std::memset(String::workBuffer, '#', sizeof String::workBuffer);
         const char* span = s.spanChars(static_cast<std::int16_t>(from), static_cast<std::int16_t>(to));
@@ -531,7 +475,7 @@ const CompareCase kCompareCases[] = {
 
 TEST(StringCompare, TextAndStringFormsAgree) {
   for (const auto& c : kCompareCases) {
-    SCOPED_TRACE(testing::Message() << '"' << c.left << "\" vs \"" << c.right << '"');
+    SCOPED_TRACE(::testing::Message() << '"' << c.left << "\" vs \"" << c.right << '"');
     const String left(c.left);
     const String right(c.right);
     EXPECT_EQ(left == c.right, c.equal);
