@@ -14,13 +14,12 @@
 
 #include "process_runner.h"
 #include "testing/child_process.h"
+#include "testing/xvfb_server.h"
 
 namespace {
 
 using namespace brivel::bench;
-using brivel::testing::ChildOptions;
 using brivel::testing::ChildProcess;
-using brivel::testing::ChildStream;
 
 constexpr std::chrono::milliseconds kWatched{2000};
 constexpr std::chrono::milliseconds kSettle{1500};
@@ -31,27 +30,6 @@ double cpuSeconds(pid_t pid) {
   unsigned long long onCpuNs = 0;
   stats >> onCpuNs;
   return static_cast<double>(onCpuNs) / 1e9;
-}
-
-// An X server on a display it picks itself (its number in display), killed with this
-// process; not started() when that failed.
-ChildProcess startXvfb(std::string& display) {
-  int ends[2];
-  if (pipe(ends) != 0) return {};
-  ChildOptions options;
-  options.input = options.output = options.errors = ChildStream::null();
-  options.inherited = {ends[1]};
-  options.dieWithParent = true;
-  ChildProcess server({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "800x600x24",
-                       "-nolisten", "tcp"},
-                      options);
-  close(ends[1]);
-  char number[16] = {};
-  ssize_t got = server.started() ? read(ends[0], number, sizeof number - 1) : -1;
-  close(ends[0]);
-  if (got <= 0) return {};
-  display = std::string(":") + std::to_string(std::atoi(number));
-  return server;
 }
 
 // CPU seconds a started program uses over the watched time, after it settled; startup
@@ -67,10 +45,8 @@ double cpuWhileWaiting(pid_t pid, double& startup) {
 void BM_GraphicsKeyWaitCpu(benchmark::State& state) {
   const std::string demo = besideExecutable("../examples/graphics_demo");
   if (!isExecutable(demo)) return state.SkipWithError("examples/graphics_demo is not built");
-  std::string display;
-  ChildProcess server = startXvfb(display);
-  if (!server.started()) return state.SkipWithError("Xvfb is not available");
-  setenv("DISPLAY", display.c_str(), 1);
+  brivel::testing::XvfbServer server;
+  if (!server.start()) return state.SkipWithError("Xvfb is not available");
   double waitingTotal = 0, sleepingTotal = 0, startupTotal = 0;
   for (auto _ : state) {
     // Both are killed as they go, at the end of the iteration.

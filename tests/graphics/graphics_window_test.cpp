@@ -19,6 +19,7 @@
 #include "graphics/font8x16.h"
 #include "graphics/framebuffer.h"
 #include "testing/child_process.h"
+#include "testing/xvfb_server.h"
 
 namespace brivel {
 namespace {
@@ -83,38 +84,6 @@ class LineReader {
   std::string buffer_;
 };
 
-// A private X server: Xvfb picks a free display number itself (-displayfd).
-class XvfbServer {
- public:
-  bool start() {
-    int ends[2];
-    if (pipe(ends) != 0) return false;
-    testing::ChildOptions options = dyingWithTheTest();
-    options.input = options.output = options.errors = testing::ChildStream::null();
-    options.inherited = {ends[1]};
-    server_ = testing::ChildProcess(
-        {"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"},
-        options);
-    close(ends[1]);
-    LineReader reader(ends[0]);
-    std::optional<std::string> number = reader.next(Clock::now() + kDeadline);
-    close(ends[0]);
-    if (!number || number->empty()) return false;
-    display_ = ":" + *number;
-    setenv("DISPLAY", display_.c_str(), 1);
-    return true;
-  }
-  // Terminated rather than killed, so that it removes its socket and lock file.
-  ~XvfbServer() {
-    server_.kill(SIGTERM);
-    server_.wait();
-  }
-
- private:
-  testing::ChildProcess server_;
-  std::string display_;
-};
-
 // The probe program in its window; its stdin stays open (an empty script) so it waits.
 class Probe {
  public:
@@ -169,7 +138,7 @@ class GraphicsWindowTest : public ::testing::Test {
     return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
   }
 
-  XvfbServer xvfb_;
+  testing::XvfbServer xvfb_;
   Probe probe_;
   std::string dumpPath_;
 };
