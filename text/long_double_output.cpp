@@ -11,6 +11,9 @@
 #include <ostream>
 
 #include "text/exact_binary.h"
+#if defined(__SIZEOF_INT128__)
+#include "text/wide_integer.h"
+#endif
 
 namespace brivel {
 namespace {
@@ -27,43 +30,18 @@ using exact_binary::roundedDigits;
 // exactly with P below 2^128, and then 128-bit integer arithmetic gives their digits.
 // A value that is an integer is P itself (scale 0); a value m x 2^-j with m odd is
 // m x 5^j x 10^-j.
-using Uint128 = unsigned __int128;
-
-constexpr int MAX_POWER_OF_TEN = 38;  // 10^38 < 2^128 < 10^39
-constexpr int MAX_POWER_OF_FIVE = 55;  // 5^55 < 2^128 < 5^56
-constexpr Uint128 ALL_ONES = ~Uint128{0};
-
-template <int COUNT>
-struct Powers {
-  Uint128 value[COUNT + 1];
-  Uint128 limit[COUNT + 1];  // the largest factor whose product with value does not overflow
-  constexpr explicit Powers(unsigned base) : value(), limit() {
-    Uint128 power = 1;
-    for (int i = 0; i <= COUNT; ++i, power *= base) {
-      value[i] = power;
-      limit[i] = ALL_ONES / power;
-    }
-  }
-};
-
-constexpr Powers<MAX_POWER_OF_TEN> TENS(10);
-constexpr Powers<MAX_POWER_OF_FIVE> FIVES(5);
+using Uint128 = wide::U128;
+using wide::bitLength;
+using wide::FIVES;
+using wide::MAX_POWER_OF_FIVE;
+using wide::MAX_POWER_OF_TEN;
+using wide::TENS;
+using wide::trailingZeroBits;
 
 struct ExactDecimal {
   Uint128 digits;  // not 0
   int scale;
 };
-
-int trailingZeroBits(Uint128 n) {
-  const auto low = static_cast<std::uint64_t>(n);
-  return low != 0 ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<std::uint64_t>(n >> 64));
-}
-
-int bitLength(Uint128 n) {
-  const auto high = static_cast<std::uint64_t>(n >> 64);
-  if (high != 0) return 128 - __builtin_clzll(high);
-  return 64 - __builtin_clzll(static_cast<std::uint64_t>(n));
-}
 
 // From the bit length: b bits hold floor(b log10 2) or one more digits, and 1233 / 2^12
 // is log10 2 close enough for every length up to 128 bits.

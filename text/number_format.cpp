@@ -6,11 +6,13 @@
 
 #include <brivel/numeric/extended_float.h>
 
+#include "text/wide_integer.h"
+
 namespace brivel {
 namespace {
 
 using u64 = std::uint64_t;
-using u128 = unsigned __int128;
+using u128 = wide::U128;
 
 constexpr int kMostSignificant = 800;
 constexpr int kMostPlaces = 1100;
@@ -54,26 +56,12 @@ constexpr double kFixedFormBounds[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  
 constexpr double kFixedFormLow = 0.1;
 
 // 5^q fits in 128 bits up to q = 55; a 53-bit mantissa times 5^q fits up to q = 32.
-constexpr int kMostPowerOfFive = 55;
+constexpr int kMostPowerOfFive = wide::MAX_POWER_OF_FIVE;
 constexpr int kMostExactPowerOfFive = 32;
 
-struct PowersOfFive {
-  u128 power[kMostPowerOfFive + 1];
-  constexpr PowersOfFive() : power() {
-    power[0] = 1;
-    for (int q = 1; q <= kMostPowerOfFive; ++q) power[q] = power[q - 1] * 5;
-  }
-};
+u128 powerOfFive(int q) { return wide::FIVES.value[q]; }
 
-constexpr PowersOfFive kPowersOfFive;
-
-u128 powerOfFive(int q) { return kPowersOfFive.power[q]; }
-
-int bitLength(u128 v) {
-  const u64 high = static_cast<u64>(v >> 64), low = static_cast<u64>(v);
-  if (high) return 128 - __builtin_clzll(high);
-  return low ? 64 - __builtin_clzll(low) : 0;
-}
+using wide::bitLength;
 
 // A positive finite double as mantissa x 2^binary, read from its bits.
 struct Binary {
