@@ -6,10 +6,10 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <locale>
 #include <ostream>
 
+#include <brivel/numeric/extended_float.h>
 #include "text/exact_binary.h"
 #if defined(__SIZEOF_INT128__)
 #include "text/wide_integer.h"
@@ -55,11 +55,9 @@ int decimalDigitCount(Uint128 n) {
 // where the format is the x87's (faster than frexp and ldexp), else as binaryValueOf has them.
 void mantissaAndExponent(long double magnitude, Uint128& mantissa, int& exponent) {
 #if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && (defined(__x86_64__) || defined(__i386__))
-  std::uint64_t significand = 0;
-  std::uint16_t signExponent = 0;
-  std::memcpy(&significand, &magnitude, sizeof significand);
-  std::memcpy(&signExponent, reinterpret_cast<const char*>(&magnitude) + sizeof significand, sizeof signExponent);
-  const int biased = signExponent & 0x7fff;
+  const ExtendedFloat bits = ExtendedFloat::fromLongDouble(magnitude);
+  std::uint64_t significand = bits.significand();
+  const int biased = bits.biasedExponent();
   // An unnormal (the integer bit clear above the subnormal exponent) is not a number
   // arithmetic yields; it is left to the big integers, which read it through frexp.
   if (biased != 0 && (significand >> 63) == 0) significand = 0;

@@ -2,7 +2,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <type_traits>
 
 namespace brivel::reading {
@@ -19,12 +18,7 @@ Target asExtended(ExtendedFloat value) {
   if constexpr (std::is_same_v<Target, ExtendedFloat>) {
     return value;
   } else {
-    Target result = 0;
-    const std::uint64_t significand = value.significand();
-    const std::uint16_t signExponent = value.signExponent();
-    std::memcpy(&result, &significand, sizeof significand);
-    std::memcpy(reinterpret_cast<char*>(&result) + sizeof significand, &signExponent, sizeof signExponent);
-    return result;
+    return value.toLongDouble();
   }
 }
 

@@ -84,22 +84,9 @@ TEST(ExtendedFloat, EdgesGiveTheX87Bits) {
 
 #if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
 
-ExtendedFloat fromLongDouble(long double x) {
-  std::uint64_t significand;
-  std::uint16_t signExponent;
-  std::memcpy(&significand, &x, sizeof significand);
-  std::memcpy(&signExponent, reinterpret_cast<const char*>(&x) + 8, sizeof signExponent);
-  return ExtendedFloat::fromBits(signExponent, significand);
-}
+ExtendedFloat fromLongDouble(long double x) { return ExtendedFloat::fromLongDouble(x); }
 
-long double toLongDouble(ExtendedFloat x) {
-  long double value = 0;
-  const std::uint64_t significand = x.significand();
-  const std::uint16_t signExponent = x.signExponent();
-  std::memcpy(&value, &significand, sizeof significand);
-  std::memcpy(reinterpret_cast<char*>(&value) + 8, &signExponent, sizeof signExponent);
-  return value;
-}
+long double toLongDouble(ExtendedFloat x) { return x.toLongDouble(); }
 
 template <class T>
 std::uint64_t bitsOf(T x) {

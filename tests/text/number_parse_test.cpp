@@ -63,12 +63,7 @@ struct PowerCase {
 [[maybe_unused]] PowerCase fieldsOf(int exponent, ExtendedFloat value) { return {exponent, value.signExponent(), value.significand()}; }
 
 #if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
-PowerCase fieldsOf(int exponent, long double value) {
-  PowerCase fields{exponent, 0, 0};
-  std::memcpy(&fields.significand, &value, sizeof fields.significand);
-  std::memcpy(&fields.signExponent, reinterpret_cast<const char*>(&value) + 8, sizeof fields.signExponent);
-  return fields;
-}
+PowerCase fieldsOf(int exponent, long double value) { return fieldsOf(exponent, ExtendedFloat::fromLongDouble(value)); }
 #endif
 
 TEST(PowerOfTen, CorrectlyRoundedOnEveryCpu) {

@@ -16,7 +16,9 @@
 // did, with the same digits on any CPU, can use Extended (below) the same way.
 #pragma once
 
+#include <cfloat>
 #include <cstdint>
+#include <cstring>
 
 namespace brivel {
 
@@ -46,6 +48,23 @@ class ExtendedFloat {
     x.significand_ = significand;
     return x;
   }
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+  // Where long double is the x87 format: the value of the same bits, and back (the two
+  // share one layout in memory, the significand first, then the sign and exponent).
+  static ExtendedFloat fromLongDouble(long double value) {
+    std::uint64_t significand = 0;
+    std::uint16_t signExponent = 0;
+    std::memcpy(&significand, &value, sizeof significand);
+    std::memcpy(&signExponent, reinterpret_cast<const char*>(&value) + sizeof significand, sizeof signExponent);
+    return fromBits(signExponent, significand);
+  }
+  long double toLongDouble() const {
+    long double value = 0;
+    std::memcpy(&value, &significand_, sizeof significand_);
+    std::memcpy(reinterpret_cast<char*>(&value) + sizeof significand_, &signExponent_, sizeof signExponent_);
+    return value;
+  }
+#endif
 
   // The sign and biased exponent field (sign in bit 15).
   constexpr std::uint16_t signExponent() const { return signExponent_; }
