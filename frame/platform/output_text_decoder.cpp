@@ -114,7 +114,12 @@ bool OutputTextDecoder::takeIntoRun(unsigned char byte) {
   codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
   if (--continuations_ > 0) return true;
   bool surrogate = codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF;
-  return codePoint_ >= smallest_ && codePoint_ <= 0x10FFFF && !surrogate && characterCells(codePoint_) >= 0;
+  if (codePoint_ < smallest_ || codePoint_ > 0x10FFFF || surrogate) return false;
+  const int cells = characterCells(codePoint_);
+  if (cells < 0) return false;
+  const std::size_t length = codePoint_ < 0x800 ? 2 : codePoint_ < 0x10000 ? 3 : 4;
+  characters_.push_back({codePoint_, static_cast<std::uint8_t>(length), static_cast<std::int8_t>(cells)});
+  return true;
 }
 
 void OutputTextDecoder::settle(OutputTextSink& sink) {
@@ -127,19 +132,18 @@ void OutputTextDecoder::settle(OutputTextSink& sink) {
 
 // The held run is whole characters of valid UTF-8: each goes on by itself.
 void OutputTextDecoder::giveRunAsCharacters(OutputTextSink& sink) {
-  for (std::size_t at = 0; at < run_.size();) {
-    auto lead = static_cast<unsigned char>(run_[at]);
-    std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t codePoint = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) codePoint = (codePoint << 6) | (run_[at + i] & 0x3F);
-    sink.character(codePoint, std::string_view(run_.data() + at, length), characterCells(codePoint));
-    at += length;
+  std::size_t at = 0;
+  for (const HeldCharacter& held : characters_) {
+    sink.character(held.codePoint, std::string_view(run_.data() + at, held.length), held.cells);
+    at += held.length;
   }
   run_.clear();
+  characters_.clear();
 }
 
 void OutputTextDecoder::reset() {
   run_.clear();
+  characters_.clear();
   invalidRun_ = false;
   continuations_ = 0;
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brivel {
 
@@ -76,7 +77,15 @@ class OutputTextDecoder {
   void giveRunAsCharacters(OutputTextSink& sink);
   void reset();
 
+  // A whole character of the held run, decoded and measured once, as it was taken.
+  struct HeldCharacter {
+    char32_t codePoint;
+    std::uint8_t length;  // its bytes in run_
+    std::int8_t cells;
+  };
+
   std::string run_;          // the held bytes of a run still valid so far
+  std::vector<HeldCharacter> characters_;  // the whole characters among them
   bool invalidRun_ = false;  // the current run is not UTF-8: its bytes go on as CP437 at once
   int continuations_ = 0;    // continuation bytes the last character still needs
   char32_t codePoint_ = 0;
