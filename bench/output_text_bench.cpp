@@ -9,6 +9,7 @@
 #include <cwchar>
 #include <string>
 
+#include "bench_support.h"
 #include "frame/platform/output_text_decoder.h"
 
 namespace {
@@ -79,20 +80,21 @@ void BM_DecodeOutput(benchmark::State& state) {
     return;
   }
   const std::string& text = sample(static_cast<int>(state.range(0)));
-  double decoder = 0, cLibrary = 0;
-  for (auto _ : state) {
-    std::size_t cells = 0, libraryCells = 0;
-    double seconds = decodeSeconds(text, cells);
-    cLibrary += cLibrarySeconds(text, libraryCells);
-    decoder += seconds;
-    benchmark::DoNotOptimize(cells + libraryCells);
-    state.SetIterationTime(seconds);
-  }
+  auto timed = [&text](double (*decode)(const std::string&, std::size_t&)) {
+    std::size_t cells = 0;
+    const double seconds = decode(text, cells);
+    benchmark::DoNotOptimize(cells);
+    return seconds;
+  };
+  brivel::bench::timeAgainstBaseline(
+      state, "decoder_ms", [&] { return timed(decodeSeconds); }, "c_library_ms",
+      [&] { return timed(cLibrarySeconds); }, "a decoding failed");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-  state.counters["ratio"] = decoder / cLibrary;
   std::setlocale(LC_CTYPE, "C");
 }
-BENCHMARK(BM_DecodeOutput)->ArgName("ascii_utf8_cp437")->Arg(0)->Arg(1)->Arg(2)->UseManualTime();
+// A fixed count of runs: the decoder's time on ASCII is a thousandth of the C library's,
+// and a count chosen from the decoder's time alone would run the library for minutes.
+BENCHMARK(BM_DecodeOutput)->ArgName("ascii_utf8_cp437")->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Iterations(300);
 
 }  // namespace
 
