@@ -7,8 +7,6 @@
 namespace brivel {
 namespace {
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
 // Where the ASCII from data[at] on ends (size when it does not). Most output is ASCII:
 // it is looked at eight bytes at a time, a word with no high bit being eight of them, and
 // a tail shorter than a word as allAscii looks at a short write. After a word with a high
@@ -84,7 +82,7 @@ void OutputTextDecoder::feedMixed(const char* data, std::size_t size, OutputText
     if (spanStart < i) sink.cp437(data + spanStart, i - spanStart);
     spanStart = i + 1;
     if (takeIntoRun(byte)) {
-      if (continuations_ == 0 && run_.size() >= kLongestHeldRun) giveRunAsCharacters(sink);
+      if (!character_.inside() && run_.size() >= kLongestHeldRun) giveRunAsCharacters(sink);
       continue;
     }
     // Not UTF-8: what was held and the rest of the run are CP437.
@@ -98,32 +96,25 @@ void OutputTextDecoder::feedMixed(const char* data, std::size_t size, OutputText
 // Adds a byte to the held run; false when the run stops being valid UTF-8 with it.
 bool OutputTextDecoder::takeIntoRun(unsigned char byte) {
   run_.push_back(static_cast<char>(byte));
-  if (continuations_ == 0) {
-    if (byte >= 0xC2 && byte <= 0xDF) {
-      continuations_ = 1, codePoint_ = byte & 0x1F, smallest_ = 0x80;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-      continuations_ = 2, codePoint_ = byte & 0x0F, smallest_ = 0x800;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-      continuations_ = 3, codePoint_ = byte & 0x07, smallest_ = 0x10000;
-    } else {
-      return false;  // a continuation byte first, or a byte UTF-8 never uses
-    }
-    return true;
+  // A continuation byte first, or a byte UTF-8 never uses, is not UTF-8.
+  if (!character_.inside()) return character_.start(byte);
+  switch (character_.take(byte)) {
+    case Utf8Sequence::Step::More:
+      return true;
+    case Utf8Sequence::Step::Done:
+      break;
+    default:
+      return false;
   }
-  if (!isContinuation(byte)) return false;
-  codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
-  if (--continuations_ > 0) return true;
-  bool surrogate = codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF;
-  if (codePoint_ < smallest_ || codePoint_ > 0x10FFFF || surrogate) return false;
-  const int cells = characterCells(codePoint_);
+  const int cells = characterCells(character_.codePoint());
   if (cells < 0) return false;
-  const std::size_t length = codePoint_ < 0x800 ? 2 : codePoint_ < 0x10000 ? 3 : 4;
-  characters_.push_back({codePoint_, static_cast<std::uint8_t>(length), static_cast<std::int8_t>(cells)});
+  characters_.push_back({character_.codePoint(), static_cast<std::uint8_t>(character_.length()),
+                         static_cast<std::int8_t>(cells)});
   return true;
 }
 
 void OutputTextDecoder::settle(OutputTextSink& sink) {
-  if (continuations_ > 0)  // the run ends inside a character: not UTF-8
+  if (character_.inside())  // the run ends inside a character: not UTF-8
     sink.cp437(run_.data(), run_.size());
   else
     giveRunAsCharacters(sink);
@@ -145,7 +136,7 @@ void OutputTextDecoder::reset() {
   run_.clear();
   characters_.clear();
   invalidRun_ = false;
-  continuations_ = 0;
+  character_.clear();
 }
 
 }  // namespace brivel

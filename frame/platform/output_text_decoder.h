@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/platform/utf8_sequence.h"
+
 namespace brivel {
 
 // Where decoded output goes.
@@ -87,9 +89,7 @@ class OutputTextDecoder {
   std::string run_;          // the held bytes of a run still valid so far
   std::vector<HeldCharacter> characters_;  // the whole characters among them
   bool invalidRun_ = false;  // the current run is not UTF-8: its bytes go on as CP437 at once
-  int continuations_ = 0;    // continuation bytes the last character still needs
-  char32_t codePoint_ = 0;
-  char32_t smallest_ = 0;    // the smallest code point its length may encode
+  Utf8Sequence character_;   // the character being taken
 };
 
 // The cells a code point takes on a terminal (the C library's wcwidth in a UTF-8 locale):

@@ -271,10 +271,7 @@ void KeyDecoder::ground(unsigned char byte) {
     pushExtended(SCAN_CTRL_2);
   } else if (byte < 0x80) {
     pushKey(byte);
-  } else if (byte >= 0xC2 && byte <= 0xF4) {
-    utf8Left_ = byte < 0xE0 ? 1 : byte < 0xF0 ? 2 : 3;
-    utf8Minimum_ = utf8Left_ == 1 ? 0x80 : utf8Left_ == 2 ? 0x800 : 0x10000;
-    codePoint_ = byte & (0x3F >> utf8Left_);
+  } else if (character_.start(byte)) {
     state_ = State::Utf8;
   }
   // Other bytes at or above 0x80 cannot start UTF-8: dropped.
@@ -377,14 +374,12 @@ void KeyDecoder::ss3(unsigned char byte) {
 }
 
 void KeyDecoder::utf8(unsigned char byte) {
-  if ((byte & 0xC0) != 0x80) return abandon(byte);
-  codePoint_ = codePoint_ << 6 | (byte & 0x3F);
-  if (--utf8Left_ > 0) return;
+  const Utf8Sequence::Step step = character_.take(byte);
+  if (step == Utf8Sequence::Step::NotAContinuation) return abandon(byte);
+  if (step == Utf8Sequence::Step::More) return;
   reset();
-  bool wellFormed = codePoint_ >= utf8Minimum_ && codePoint_ <= 0x10FFFF &&
-                    !(codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF);
-  if (!wellFormed) return;
-  int cp437 = unicodeToCp437(codePoint_);
+  if (step == Utf8Sequence::Step::IllFormed) return;
+  int cp437 = unicodeToCp437(character_.codePoint());
   if (cp437 >= 0x80) pushKey(cp437);
 }
 

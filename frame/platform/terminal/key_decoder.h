@@ -41,6 +41,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/platform/utf8_sequence.h"
+
 namespace brivel {
 
 // One mouse report, as the terminal sent it (1-based cell position).
@@ -131,9 +133,7 @@ class KeyDecoder {
   std::string pending_;      // bytes of the sequence being read, after the introducer
   std::int64_t lastByteMs_ = 0;
   std::int64_t tailUntilMs_ = 0;  // end of the watch for the rest of a broken mouse report
-  char32_t codePoint_ = 0;   // UTF-8 being assembled
-  int utf8Left_ = 0;
-  char32_t utf8Minimum_ = 0;
+  Utf8Sequence character_;   // a typed UTF-8 character being assembled
   bool expectCursorReport_ = false;
   // The keys decoded and not yet taken: keys_[nextKey_] on. The vector keeps its storage
   // when it has been read to its end, so that keys coming and going allocate nothing.
