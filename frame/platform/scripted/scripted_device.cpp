@@ -46,7 +46,7 @@ std::string ScriptedDevice::rowText(int row) const {
   int last = cursor_.columns();
   while (last >= 1 && cell(last, row) == ' ') --last;
   std::string text;
-  for (int column = 1; column <= last; ++column) text += cp437ToUtf8(cell(column, row));
+  for (int column = 1; column <= last; ++column) text += cp437Utf8View(cell(column, row));
   return text;
 }
 

@@ -141,7 +141,7 @@ void TerminalDevice::emit(unsigned char byte) {
 }
 
 void TerminalDevice::emitPrintable(unsigned char byte, const CursorEffect& effect) {
-  send(cp437ToUtf8(byte));
+  send(cp437Utf8View(byte));
   placeCells(cp437ToUnicode(byte), 1, effect);
 }
 
