@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/stream_on_pipes.h"
+
 namespace brivel {
 namespace {
 
@@ -20,32 +22,15 @@ namespace {
 class StreamDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(pipe(input_), 0);
-    ASSERT_EQ(pipe(output_), 0);
-    fcntl(output_[0], F_SETFL, O_NONBLOCK);
-    device_ = std::make_unique<StreamDevice>(input_[0], output_[1]);
+    ASSERT_TRUE(pipes_.open());
+    device_ = std::make_unique<StreamDevice>(pipes_.input[0], pipes_.output[1]);
   }
-  void TearDown() override {
-    device_.reset();
-    for (int fd : {input_[0], input_[1], output_[0], output_[1]})
-      if (fd >= 0) close(fd);
-  }
+  void TearDown() override { device_.reset(); }
 
-  void type(const std::string& bytes) {
-    ASSERT_EQ(::write(input_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  void endInput() {
-    close(input_[1]);
-    input_[1] = -1;
-  }
+  void type(const std::string& bytes) { ASSERT_TRUE(pipes_.type(bytes)); }
+  void endInput() { pipes_.endInput(); }
   // What reached the output pipe so far.
-  std::string written() {
-    std::string text;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(output_[0], buffer, sizeof buffer)) > 0) text.append(buffer, got);
-    return text;
-  }
+  std::string written() { return pipes_.written(); }
   std::string show(const std::string& cp437) {
     device_->write(cp437.data(), cp437.size());
     device_->flush();
@@ -57,8 +42,7 @@ class StreamDeviceTest : public ::testing::Test {
     return got;
   }
 
-  int input_[2] = {-1, -1};
-  int output_[2] = {-1, -1};
+  testing::StreamPipes pipes_;
   std::unique_ptr<StreamDevice> device_;
 };
 
@@ -150,7 +134,7 @@ TEST_F(StreamDeviceTest, RunsOfPrintableTextWrapAndMoveTheCursorAsSingleBytesDo)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    device_ = std::make_unique<StreamDevice>(input_[0], output_[1]);
+    device_ = std::make_unique<StreamDevice>(pipes_.input[0], pipes_.output[1]);
     device_->moveCursor(c.startColumn, 1);
     show("");
     EXPECT_EQ(show(c.text), c.shown);
@@ -165,13 +149,6 @@ TEST_F(StreamDeviceTest, AWholeWriteShowsWhatItsBytesShowOneByOne) {
   int byteOutput[2];
   ASSERT_EQ(pipe(byteOutput), 0);
   fcntl(byteOutput[0], F_SETFL, O_NONBLOCK);
-  auto readAll = [](int fd) {
-    std::string text;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
-    return text;
-  };
   const std::string alphabet = std::string("abcXYZ019 ~.") + std::string("\n\b\t\x01\x1f\x7f\x80\xc4\xff\0", 10);
   std::mt19937 random(14);
   for (int round = 0; round < 300; ++round) {
@@ -183,8 +160,8 @@ TEST_F(StreamDeviceTest, AWholeWriteShowsWhatItsBytesShowOneByOne) {
       text += alphabet[pick];
     }
     const int column = static_cast<int>(random() % 80) + 1;
-    auto whole = std::make_unique<StreamDevice>(input_[0], output_[1]);
-    auto bytes = std::make_unique<StreamDevice>(input_[0], byteOutput[1]);
+    auto whole = std::make_unique<StreamDevice>(pipes_.input[0], pipes_.output[1]);
+    auto bytes = std::make_unique<StreamDevice>(pipes_.input[0], byteOutput[1]);
     whole->moveCursor(column, 1);
     bytes->moveCursor(column, 1);
     whole->write(text.data(), text.size());
@@ -192,7 +169,7 @@ TEST_F(StreamDeviceTest, AWholeWriteShowsWhatItsBytesShowOneByOne) {
     whole->flush();
     bytes->flush();
     SCOPED_TRACE("round " + std::to_string(round));
-    EXPECT_EQ(readAll(output_[0]), readAll(byteOutput[0]));
+    EXPECT_EQ(testing::StreamPipes::readAvailable(pipes_.output[0]), testing::StreamPipes::readAvailable(byteOutput[0]));
     EXPECT_EQ(whole->column(), bytes->column());
     EXPECT_EQ(whole->row(), bytes->row());
   }
@@ -223,7 +200,7 @@ TEST_F(StreamDeviceTest, PrintableKeysReadInAreTakenAsARun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    device_ = std::make_unique<StreamDevice>(input_[0], output_[1]);
+    device_ = std::make_unique<StreamDevice>(pipes_.input[0], pipes_.output[1]);
     device_->moveCursor(c.startColumn, 1);
     type(c.typed);
     EXPECT_EQ(device_->takePrintableKeys(nullptr, 0), 0u);  // nothing read in yet
@@ -268,11 +245,11 @@ TEST_F(StreamDeviceTest, ASignalThatEndsTheProcessSendsTheBufferFirst) {
   // Nobody reads and the pipe is full: the signal still ends the process.
   EXPECT_EXIT(
       {
-        fcntl(output_[1], F_SETFL, O_NONBLOCK);
+        fcntl(pipes_.output[1], F_SETFL, O_NONBLOCK);
         std::string block(65536, 'f');
-        while (::write(output_[1], block.data(), block.size()) > 0) {
+        while (::write(pipes_.output[1], block.data(), block.size()) > 0) {
         }
-        fcntl(output_[1], F_SETFL, 0);
+        fcntl(pipes_.output[1], F_SETFL, 0);
         device_->write("never read", 10);
         raise(SIGTERM);
       },
@@ -292,7 +269,7 @@ TEST_F(StreamDeviceTest, AFailedWriteIsSaidOnceAndEndsWithANonZeroStatus) {
     SCOPED_TRACE(c.name);
     EXPECT_EXIT(
         {
-          StreamDevice device(input_[0], full);
+          StreamDevice device(pipes_.input[0], full);
           device.write("lost", 4);
           device.flush();
           device.write("lost too", 8);
@@ -303,7 +280,7 @@ TEST_F(StreamDeviceTest, AFailedWriteIsSaidOnceAndEndsWithANonZeroStatus) {
   }
   EXPECT_EXIT(
       {
-        StreamDevice device(input_[0], full);
+        StreamDevice device(pipes_.input[0], full);
         device.write("lost at the return from main", 28);
         std::exit(0);
       },
@@ -312,8 +289,8 @@ TEST_F(StreamDeviceTest, AFailedWriteIsSaidOnceAndEndsWithANonZeroStatus) {
 }
 
 TEST_F(StreamDeviceTest, AReaderThatWentAwayIsNoFailure) {
-  close(output_[0]);
-  output_[0] = -1;
+  close(pipes_.output[0]);
+  pipes_.output[0] = -1;
   EXPECT_EXIT(
       {
         signal(SIGPIPE, SIG_IGN);

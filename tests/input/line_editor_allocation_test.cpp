@@ -2,8 +2,6 @@
 // test program: typing a key allocates nothing, on a pipe (where a line's printable keys
 // come as one run) and on a terminal (key by key). The only allocation of a line is the
 // String it returns, and only when that is too long to be kept inside the String.
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +17,7 @@
 #include <brivel/input/line_editor.h>
 #include "testing/counting_allocator.h"
 #include "testing/pseudo_terminal.h"
+#include "testing/stream_on_pipes.h"
 #include "testing/terminal_on_pty.h"
 
 namespace brivel {
@@ -60,16 +59,11 @@ std::size_t allocationsAfterTheFirstLine() {
 class PipedAllocations : public ::testing::TestWithParam<LineShape> {
  protected:
   void SetUp() override {
-    ASSERT_EQ(pipe(input_), 0);
-    ASSERT_EQ(pipe(output_), 0);
-    installConsoleDevice(std::make_unique<StreamDevice>(input_[0], output_[1]));
+    ASSERT_TRUE(pipes_.open());
+    installConsoleDevice(std::make_unique<StreamDevice>(pipes_.input[0], pipes_.output[1]));
   }
-  void TearDown() override {
-    installConsoleDevice(std::make_unique<ScriptedDevice>());
-    for (int fd : {input_[0], input_[1], output_[0], output_[1]}) close(fd);
-  }
-  int input_[2] = {-1, -1};
-  int output_[2] = {-1, -1};
+  void TearDown() override { installConsoleDevice(std::make_unique<ScriptedDevice>()); }
+  testing::StreamPipes pipes_;
 };
 
 TEST_P(PipedAllocations, AKeyAllocatesNothing) {
@@ -77,7 +71,7 @@ TEST_P(PipedAllocations, AKeyAllocatesNothing) {
   const std::string line = std::string(shape.length, shape.key) + "\n";
   std::string script;
   for (int i = 0; i <= LINES; ++i) script += line;
-  ASSERT_EQ(::write(input_[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
+  ASSERT_TRUE(pipes_.type(script));
   EXPECT_EQ(allocationsAfterTheFirstLine(), LINES * allocationsOfTheResult(shape));
 }
 

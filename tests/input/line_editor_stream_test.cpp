@@ -1,8 +1,6 @@
 // The line editor on the stream device, where a piped script's keys are read in ahead:
 // the printable keys of a line come to the editor as one run and are echoed in one
 // piece, and everything ends as it does key by key.
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +15,7 @@
 #include "frame/platform/scripted/scripted_device.h"
 #include "frame/platform/stream/stream_device.h"
 #include <brivel/input/line_editor.h>
+#include "testing/stream_on_pipes.h"
 
 namespace brivel {
 namespace {
@@ -26,25 +25,17 @@ namespace {
 class LineEditorStreamTest : public ::testing::Test {
  protected:
   void start(int columns = 80) {
-    ASSERT_EQ(pipe(input_), 0);
-    ASSERT_EQ(pipe(output_), 0);
-    fcntl(output_[0], F_SETFL, O_NONBLOCK);
-    auto device = std::make_unique<StreamDevice>(input_[0], output_[1], columns);
+    ASSERT_TRUE(pipes_.open());
+    auto device = std::make_unique<StreamDevice>(pipes_.input[0], pipes_.output[1], columns);
     device_ = device.get();
     installConsoleDevice(std::move(device));
   }
   void TearDown() override {
     device_ = nullptr;
     installConsoleDevice(std::make_unique<ScriptedDevice>());
-    for (int* fd : {&input_[0], &input_[1], &output_[0], &output_[1]}) {
-      if (*fd >= 0) close(*fd);
-      *fd = -1;
-    }
   }
 
-  void type(const std::string& bytes) {
-    ASSERT_EQ(::write(input_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
+  void type(const std::string& bytes) { ASSERT_TRUE(pipes_.type(bytes)); }
   // Prints the prompt and reads one line.
   std::string enter(const std::string& prompt) {
     consoleOut() << prompt;
@@ -53,15 +44,10 @@ class LineEditorStreamTest : public ::testing::Test {
   // Everything written so far.
   std::string written() {
     device_->flush();
-    std::string text;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(output_[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
-    return text;
+    return pipes_.written();
   }
 
-  int input_[2] = {-1, -1};
-  int output_[2] = {-1, -1};
+  testing::StreamPipes pipes_;
   StreamDevice* device_ = nullptr;
 };
 
