@@ -2,7 +2,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <type_traits>
 
 namespace brivel::reading {
 namespace {
@@ -12,15 +11,18 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kLastExact = 22;
 
-// The x87's long double with the bits of an ExtendedFloat (the same layout, in memory).
+// The value in the extended type E: itself, or where long double is the x87 format the
+// long double of the same bits.
 template <class Target>
 Target asExtended(ExtendedFloat value) {
-  if constexpr (std::is_same_v<Target, ExtendedFloat>) {
-    return value;
-  } else {
-    return value.toLongDouble();
-  }
+  return value;
 }
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+template <>
+long double asExtended<long double>(ExtendedFloat value) {
+  return value.toLongDouble();
+}
+#endif
 
 }  // namespace
 
