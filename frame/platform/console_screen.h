@@ -31,12 +31,13 @@ class ConsoleScreen {
   virtual void writeCharacter(char32_t codePoint, std::string_view utf8, int cells);
   // Puts the cursor at column and row (1-based; the cursor model clamps them).
   virtual void moveCursor(int column, int row) = 0;
-  // The cursor's column (1-based).
-  virtual int column() const = 0;
+  // The cursor's column (1-based). Not const: a screen that has asked the terminal where
+  // its cursor is may first wait for the answer.
+  virtual int column() = 0;
   // The cursor's row (1-based).
-  virtual int row() const = 0;
+  virtual int row() = 0;
   // Rows output since the start (every line break and scroll counts): the cursor model's.
-  virtual std::int64_t lineCount() const = 0;
+  virtual std::int64_t lineCount() = 0;
   // Blanks the cursor's row from the cursor to its end, where the output can; the cursor
   // stays.
   virtual void clearLineEnd() = 0;
@@ -52,11 +53,11 @@ class CursorFollowingScreen : public Interface {
   // Moves the model's cursor only (the output itself has no cursor to move).
   void moveCursor(int column, int row) override { cursor_.moveTo(column, row); }
   // The model's column.
-  int column() const override { return cursor_.column(); }
+  int column() override { return cursor_.column(); }
   // The model's row.
-  int row() const override { return cursor_.row(); }
+  int row() override { return cursor_.row(); }
   // The model's count of rows output.
-  std::int64_t lineCount() const override { return cursor_.lineCount(); }
+  std::int64_t lineCount() override { return cursor_.lineCount(); }
 
  protected:
   // A screen of this many columns and rows, the cursor at column 1 of row 1.

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -114,6 +115,64 @@ TEST_F(TerminalDeviceTest, ContinueDrawsTheRowAgainAndAsksWhereItIs) {
   device_->waitForInput(200, -1);
   EXPECT_EQ(device_->row(), 12);
   EXPECT_FALSE(device_->keyWaiting());
+}
+
+// The start sends its position request with the first output and does not wait for the
+// answer: lines go out at once, and the answer, taken in later, puts the model where the
+// PC would be. A line break on the start row goes out after a blank and a backspace, which
+// take a terminal waiting to wrap (the row ended in column 80) onto the next row.
+TEST_F(TerminalDeviceTest, TheStartGoesOnBeforeTheAnswerAndTheAnswerPlacesTheModel) {
+  struct Case {
+    const char* name;
+    const char* output;  // written before the answer
+    const char* sent;    // what the terminal gets before it answers
+    const char* answer;  // where the cursor was at the start
+    const char* later;   // sent when the answer is taken in
+    int column;
+    int row;
+  };
+  const Case cases[] = {
+      {"lines from column 1", "Title\n> ", "\x1b[6nTitle \b\r\n> ", "\x1b[4;1R", "", 3, 5},
+      {"the title ends in column 80", "Title\n> ", "\x1b[6nTitle \b\r\n> ", "\x1b[4;76R", "", 3, 6},
+      {"the title wraps", "Title\n> ", "\x1b[6nTitle \b\r\n> ", "\x1b[4;78R", "", 3, 6},
+      {"the bottom row scrolls", "Title\n> ", "\x1b[6nTitle \b\r\n> ", "\x1b[25;76R", "", 3, 25},
+      {"an empty start row", "\n> ", "\x1b[6n\r\n> ", "\x1b[4;40R", "", 3, 5},
+      {"the answer on the start row", "Ti", "\x1b[6nTi", "\x1b[4;10R", "", 12, 4},
+      {"the answer on the start row, which ended in column 80", "Title", "\x1b[6nTitle",
+       "\x1b[4;76R", "\r\n", 1, 5},
+  };
+  for (const Case& c : cases) {
+    Pty pty;
+    ASSERT_TRUE(pty.openSlave());
+    TerminalDevice device(pty.slave(), pty.slave());
+    ASSERT_TRUE(device.ready());
+    device.write(c.output, std::strlen(c.output));
+    EXPECT_EQ(pty.readUntil(c.sent), c.sent) << c.name;
+    pty.type(c.answer);
+    for (int waits = 0; device.outstandingReports() > 0 && waits < 100; ++waits) device.waitForInput(50, -1);
+    EXPECT_EQ(device.column(), c.column) << c.name;
+    EXPECT_EQ(device.row(), c.row) << c.name;
+    EXPECT_EQ(pty.drain(), c.later) << c.name;
+    EXPECT_FALSE(device.keyWaiting()) << c.name;
+  }
+}
+
+// On the start row, what depends on the real column waits for the answer: here the
+// column itself, then a continue draws the row again with the start's blanks before it.
+TEST_F(TerminalDeviceTest, TheStartRowsColumnWaitsForTheAnswer) {
+  TerminalDevice device(pty_.slave(), pty_.slave());
+  ASSERT_TRUE(device.ready());
+  device.write("Mass", 4);
+  std::thread terminal([&] {
+    pty_.readUntil("\x1b[6nMass");
+    pty_.type("\x1b[3;10R");
+  });
+  EXPECT_EQ(device.column(), 14);
+  terminal.join();
+  EXPECT_EQ(device.row(), 3);
+  raise(SIGCONT);
+  device.waitForInput(0, -1);
+  EXPECT_EQ(pty_.drain(), "\r\x1b[K         Mass\x1b[6n");
 }
 
 // Below 80 columns a row still holds 80 columns; moves within it go over the terminal's

@@ -187,6 +187,42 @@ TEST_F(TerminalEndToEnd, StartPositionComesFromTheCursorReport) {
   EXPECT_EQ(session.waitForExit(), 0);
 }
 
+// The first line goes out before the terminal has said where the cursor starts; wherever
+// it starts, the line break lands where the PC's would, a row ending in column 80 included.
+TEST_F(TerminalEndToEnd, TheFirstLineBreakLandsWhereThePcPutsItFromAnyStartColumn) {
+  struct Case {
+    const char* name;
+    int newlines;  // written before the probe starts, then blanks up to its start column
+    int blanks;
+    int promptRow;
+    int titleRow;
+    const char* titleRowText;
+  };
+  const std::string ends80 = std::string(75, ' ') + "Title";
+  const Case cases[] = {
+      {"column 1", 0, 0, 2, 1, "Title"},
+      {"the title ends in column 80", 0, 75, 3, 1, ends80.c_str()},
+      {"the title wraps", 0, 77, 3, 2, "le"},
+      {"the bottom row", 24, 75, 25, 23, ends80.c_str()},
+  };
+  for (const Case& c : cases) {
+    std::string lineFeeds;
+    for (int i = 0; i < c.newlines; ++i) lineFeeds += "\\n";
+    const std::string before = "printf '" + lineFeeds + "%" + std::to_string(c.blanks) + "s' ''";
+    TmuxSession session({"/bin/sh", "-c", before + "; exec \"$0\" title", kProbe});
+    ASSERT_TRUE(session.started()) << c.name;
+    EXPECT_TRUE(session.waitForCursor(3, c.promptRow)) << c.name << "\n" << session.capture();
+    EXPECT_EQ(session.captureRow(c.titleRow), c.titleRowText) << c.name;
+    EXPECT_EQ(session.captureRow(c.promptRow), ">") << c.name;
+    if (c.promptRow - c.titleRow == 2) {
+      EXPECT_EQ(session.captureRow(c.titleRow + 1), "") << c.name;
+    }
+    session.sendText(" ");
+    EXPECT_TRUE(session.waitForText("model:3," + std::to_string(c.promptRow))) << c.name << "\n" << session.capture();
+    EXPECT_EQ(session.waitForExit(), 0) << c.name;
+  }
+}
+
 TEST_F(TerminalEndToEnd, MouseReportsReachTheDriverAndReportingIsOnlyOnWhileUsed) {
   {
     TmuxSession keys({kProbe, "keys"});

@@ -7,6 +7,8 @@
 //                          one more character and reports where the model had the cursor
 //   terminal_probe box     writes CP437 192 196 217 and waits for a key
 //   terminal_probe start   reports where the cursor was at the start
+//   terminal_probe title   writes "Title" and a line break as its first output, then
+//                          "> ", waits for a key and reports where the model had the cursor
 //   terminal_probe mouse   shows the mouse cursor and reports every change of the mouse
 //   terminal_probe size    on every key, reports the screen size ('q' ends)
 //   terminal_probe cpu     waits for one key and reports the CPU time the wait used
@@ -176,6 +178,14 @@ int start() {
   return 0;
 }
 
+int title() {
+  consoleOut() << "Title" << std::endl << "> " << std::flush;
+  int column = brivel::consoleColumn(), row = brivel::consoleRow();
+  brivel::consoleGetKey();
+  consoleOut() << std::endl << "model:" << column << "," << row << std::endl;
+  return 0;
+}
+
 int mouse() {
   brivel::MouseRegisters r;
   r.ax = 0;
@@ -228,6 +238,7 @@ int main(int argc, char** argv) {
   if (mode == "wrap") return wrap();
   if (mode == "box") return box();
   if (mode == "start") return start();
+  if (mode == "title") return title();
   if (mode == "mouse") return mouse();
   if (mode == "cpu") return cpu();
   if (mode == "size") return size();

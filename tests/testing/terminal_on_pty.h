@@ -1,5 +1,6 @@
 // A terminal device on a test's own pseudo-terminal, started as a terminal would start it:
-// the test answers the start's position request (column 1, row 1 unless told otherwise),
+// the request goes out at once (as if the program's first output were nothing), and the
+// test answers the start's position request (column 1, row 1 unless told otherwise),
 // and an answer that comes after the device stopped waiting for it (a loaded machine) is
 // taken in before the test goes on, so that nothing of the start happens during the test.
 // An empty answer plays a terminal that does not answer.
@@ -28,6 +29,8 @@ inline std::unique_ptr<TerminalDevice> startTerminalOnPty(Pty& pty, const std::s
     if (!answer.empty()) pty.type(answer);
   });
   auto device = std::make_unique<TerminalDevice>(pty.slave(), pty.slave());
+  // The request waits for the first output; this start sends it at once.
+  device->flush();
   terminal.join();
   if (!device->ready()) {
     ADD_FAILURE() << "the terminal device did not start on the pseudo-terminal";

@@ -110,17 +110,42 @@ TerminalDevice::~TerminalDevice() {
 
 // --- output ------------------------------------------------------------------------
 
+int TerminalDevice::column() {
+  if (startRowOpen_) settlePosition();
+  return cursor_.column();
+}
+
+int TerminalDevice::row() {
+  if (startGuessed_ && !rowKnown_) settlePosition();
+  return cursor_.row();
+}
+
+// A wrap on the start row is counted where the terminal made it, which the answer tells.
+std::int64_t TerminalDevice::lineCount() {
+  if (startRowOpen_) settlePosition();
+  return cursor_.lineCount();
+}
+
 void TerminalDevice::write(const char* data, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) emit(static_cast<unsigned char>(data[i]));
   sendUnlessHeld();
 }
 
 void TerminalDevice::emit(unsigned char byte) {
+  if (startRowOpen_) settleStartRowFor(byte);
   int before = cursor_.column();
   log(LogEntry::Byte, byte, 0);
   CursorEffect effect = cursor_.write(byte);
   switch (byte) {
     case '\n':
+      if (startRowOpen_) {
+        // The start column is not known yet, so neither is whether the terminal waits to
+        // wrap after the last column, where the PC has gone on to the next row already:
+        // a blank and a backspace take the terminal there if it waits, and leave it
+        // where it is otherwise. The blank goes where the model has a blank cell.
+        if (rowEnd_ > 0) send(" \b");
+        startRowOpen_ = false;
+      }
       // Output processing is off: LF alone would keep the column.
       emitLineBreak(terminalRowFor(before));
       return;
@@ -140,6 +165,15 @@ void TerminalDevice::emit(unsigned char byte) {
   }
 }
 
+// The start row's bytes whose output depends on the terminal's column (a move within the
+// row, or a printable byte in what the model takes for the last column) wait for the
+// start's answer; other printable bytes, line feeds and bells do not.
+void TerminalDevice::settleStartRowFor(unsigned char byte) {
+  if (byte == '\n' || byte == '\a') return;
+  bool moves = byte == '\r' || byte == '\b' || byte == '\t';
+  if (moves || cursor_.column() == cursor_.columns()) settlePosition();
+}
+
 void TerminalDevice::emitPrintable(unsigned char byte, const CursorEffect& effect) {
   send(cp437Utf8View(byte));
   placeCells(cp437ToUnicode(byte), 1, effect);
@@ -148,6 +182,8 @@ void TerminalDevice::emitPrintable(unsigned char byte, const CursorEffect& effec
 void TerminalDevice::writeCharacter(char32_t codePoint, std::string_view utf8, int cells) {
   // No cell of its own (a combining accent): the terminal puts it on the character before.
   if (cells <= 0) return send(utf8);
+  // Whether a wide character fits depends on the real column.
+  if (startRowOpen_ && (cells > 1 || cursor_.column() == cursor_.columns())) settlePosition();
   // Terminals move a wide character that does not fit to the next row; the PC row ends
   // with a blank there.
   if (!cursor_.fitsOnRow(cells)) emit(' ');
@@ -246,9 +282,15 @@ void TerminalDevice::flush() {
   // A terminal that is gone takes no output; the input side notices and ends the process.
   sink_.send(pending_.data(), pending_.size());
   pending_.clear();
+  if (!requests_.empty() && requests_.back().expiresMs == kNotSent) {
+    std::int64_t expires = nowMs() + kLateCursorReportMs;
+    for (ReportRequest& request : requests_)
+      if (request.expiresMs == kNotSent) request.expiresMs = expires;
+  }
 }
 
 void TerminalDevice::moveCursor(int column, int row) {
+  if (startRowOpen_) settlePosition();
   int fromColumn = cursor_.column();
   int fromRow = cursor_.row();
   column = std::clamp(column, 1, cursor_.columns());
@@ -282,6 +324,7 @@ void TerminalDevice::moveCursor(int column, int row) {
 }
 
 void TerminalDevice::clearLineEnd() {
+  if (startRowOpen_) settlePosition();
   clearRowFrom(cursor_.column());
   sendUnlessHeld();
 }
@@ -312,6 +355,7 @@ void TerminalDevice::clearScreen() {
   log(LogEntry::Move, 1, 1);
   cursor_.moveTo(1, 1);
   wrapPending_ = false;
+  startRowOpen_ = false;
   newRowCells();
   if (!dumb_) {
     send("\x1b[H\x1b[2J");
@@ -343,24 +387,53 @@ void TerminalDevice::readSize() {
 
 // --- position reports --------------------------------------------------------------
 
+// The answer takes a round trip through the terminal: the program goes on meanwhile
+// (see the header). A narrow terminal's rows of the model's row need the start column
+// from the first byte, and wait for it here.
 void TerminalDevice::readStartPosition() {
   requestPosition();
-  std::int64_t deadline = nowMs() + kCursorReportTimeoutMs;
-  while (!requests_.empty()) {
-    std::int64_t left = deadline - nowMs();
-    if (left <= 0) return;  // no answer yet: the model starts at column 1, row 1
-    pump(static_cast<int>(left), -1);
+  if (requests_.empty()) return;
+  if (width_ >= cursor_.columns()) {
+    startGuessed_ = true;
+    startRowOpen_ = true;
+    return;
+  }
+  settlePosition();  // no answer in time: the model starts at column 1, row 1
+}
+
+// The start row's cells, kept from column 1, go to where the terminal put them from
+// startColumn. Only those on the cursor's row stay in the row: the start row holds fewer
+// than its columns, so they wrapped once at most. Ending exactly in the last column,
+// they leave the terminal waiting to wrap where the PC has gone on: the line break is
+// sent now.
+void TerminalDevice::placeStartRowCells(int startColumn) {
+  const int columns = cursor_.columns();
+  const int end = startColumn - 1 + rowEnd_;  // cells from the start row's column 1
+  if (rowEnd_ == 0 || startColumn == 1) return;
+  std::u32string written = rowCells_.substr(0, static_cast<std::size_t>(rowEnd_));
+  const int cursorRow = end / columns;
+  newRowCells();
+  for (int i = 0; i < static_cast<int>(written.size()); ++i) {
+    const int at = startColumn - 1 + i;
+    if (at / columns != cursorRow) continue;
+    rowCells_[static_cast<std::size_t>(at % columns)] = written[static_cast<std::size_t>(i)];
+    rowEnd_ = at % columns + 1;
+  }
+  if (end == columns) {
+    send("\r\n");
+    sendUnlessHeld();
   }
 }
 
+// The request goes out with the next output sent; it is given up kLateCursorReportMs
+// after that, not before.
 void TerminalDevice::requestPosition() {
   if (dumb_ || !ready_) return;
   if (requests_.empty()) log_.clear();
-  requests_.push_back(ReportRequest{log_.size(), nowMs() + kLateCursorReportMs, false,
-                                    cursor_.column(), terminalRowFor(cursor_.column())});
+  requests_.push_back(ReportRequest{log_.size(), kNotSent, false, cursor_.column(),
+                                    terminalRowFor(cursor_.column())});
   decoder_.expectCursorReport(true);
   send("\x1b[6n");
-  flush();
 }
 
 void TerminalDevice::log(LogEntry::Kind kind, int first, int second) {
@@ -377,6 +450,8 @@ void TerminalDevice::takeInPosition(const CursorReport& report) {
   ReportRequest request = requests_.front();
   requests_.pop_front();
   if (!request.stale) {
+    if (startRowOpen_) placeStartRowCells(report.column - (request.column - 1));
+    endStartGuess();
     // Where the terminal's cursor was when the request went out, then what came since.
     CursorModel followed = cursor_;
     // On a narrow terminal the report names one of the terminal's rows of the model's
@@ -399,7 +474,10 @@ void TerminalDevice::takeInPosition(const CursorReport& report) {
   if (requests_.empty()) {
     log_.clear();
     // The answer came too late to follow on from: ask once more.
-    if (request.stale) requestPosition();
+    if (request.stale) {
+      requestPosition();
+      flush();
+    }
     return;
   }
   decoder_.expectCursorReport(true);
@@ -417,6 +495,7 @@ void TerminalDevice::dropExpiredRequests(std::int64_t now) {
   }
   if (!dropped) return;
   if (requests_.empty()) {
+    endStartGuess();
     log_.clear();
     // A report typed by a key (Shift-F3 is ESC [ 1 ; 2 R) is a key again.
     decoder_.expectCursorReport(false);
@@ -426,27 +505,35 @@ void TerminalDevice::dropExpiredRequests(std::int64_t now) {
 // Before an absolute move: an outstanding answer decides where "this row" is.
 void TerminalDevice::settlePosition() {
   if (requests_.empty()) return;
+  // The start's request may still wait for the first output.
+  if (requests_.back().expiresMs == kNotSent) flush();
   std::int64_t deadline = nowMs() + kCursorReportTimeoutMs;
   while (!requests_.empty()) {
     std::int64_t left = deadline - nowMs();
-    if (left <= 0) return;
+    if (left <= 0) break;
     pump(static_cast<int>(left), -1);
   }
+  // A terminal that did not answer in time: the model goes on from its own count, as from
+  // column 1 of row 1 when the start was not answered.
+  endStartGuess();
 }
 
 void TerminalDevice::screenMayHaveChanged() {
-  flush();
   rowKnown_ = false;
   requestPosition();
+  flush();
 }
 
 void TerminalDevice::continued() {
   // The shell wrote its lines while the program was stopped; the terminal's cursor stands
   // at the start of a fresh row. The row is drawn there again.
   for (ReportRequest& request : requests_) request.stale = true;
+  // Drawn from column 1, the row's columns are the model's again.
+  endStartGuess();
   redrawRow();
   rowKnown_ = false;
   requestPosition();
+  flush();
 }
 
 void TerminalDevice::redrawRow() {
@@ -488,6 +575,8 @@ bool TerminalDevice::pump(int waitMs, int extraDescriptor) {
 void TerminalDevice::takeScreenChanges() {
   ScreenChanges changes = terminalTakeScreenChanges();
   if (changes.resized) {
+    // The start's answer would no longer say where the start row is.
+    endStartGuess();
     for (ReportRequest& request : requests_) request.stale = true;
     readSize();
   }
@@ -553,6 +642,7 @@ void TerminalDevice::inputEnded() {
   // The terminal is gone: no key can ever come. Nothing more can be shown either.
   pending_.clear();
   requests_.clear();
+  endStartGuess();
   TerminalDevice::exitProcess(consoleEndOfInputExitCode());
 }
 

@@ -20,9 +20,20 @@
 // on the PC, and the terminal shows it over several of its own rows: the line-full rule,
 // the marker's column and the recall work as at 80 columns.
 //
-// Position: asked with ESC [ 6 n at the start (waiting kCursorReportTimeoutMs for the
-// answer), and again after a resize, a continue after a stop, and the end of graphics mode
-// (without waiting). An answer that comes late (a slow link) still corrects the model: the
+// Position: asked with ESC [ 6 n at the start, and again after a resize, a continue after
+// a stop, and the end of graphics mode. The start's request goes out with the first
+// output, in the same write, and the start does not wait for the answer: until it comes
+// the model stands in column 1 of row 1, and what depends on the real place waits for it
+// then (at most kCursorReportTimeoutMs), while everything else goes out at once:
+//  - on the start row, the model's columns are a guess. Its printable characters go out
+//    as they are, since the terminal places them by itself; a line break first writes a
+//    blank and a backspace, which take a terminal waiting to wrap after the last column
+//    onto the next row and leave any other where it was, so the break lands where the
+//    PC's would. The column, the count of rows, moves, CR, BS, tab, clearing and a
+//    character that may not fit wait for the answer;
+//  - below it the columns are exact and only the row is a guess: row() and moves to
+//    another row wait for the answer.
+// A narrow terminal (below 80 columns) waits for the answer at the start. An answer that comes late (a slow link) still corrects the model: the
 // answer tells where the cursor was when the request went out, and what was written since
 // is followed on from there. Requests not answered within kLateCursorReportMs are given
 // up; the model then goes on from its own count.
@@ -55,6 +66,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -77,6 +89,8 @@ class TerminalDevice : public CursorFollowingScreen<ConsoleDevice> {
  public:
   static constexpr int kCursorReportTimeoutMs = 100;
   static constexpr std::int64_t kLateCursorReportMs = 3000;
+  // A position request not yet sent: it waits with the output for the next write.
+  static constexpr std::int64_t kNotSent = INT64_MAX;
   // The PC console's row: narrower terminals still get rows of this many columns.
   static constexpr int kPcColumns = 80;
   // Room made at the start for output not yet sent.
@@ -99,6 +113,10 @@ class TerminalDevice : public CursorFollowingScreen<ConsoleDevice> {
   // How many times output was sent to the terminal: one write for the echo and moves of a
   // key when the output is held.
   std::size_t sends() const { return sink_.sends(); }
+
+  int column() override;
+  int row() override;
+  std::int64_t lineCount() override;
 
   void write(const char* data, std::size_t size) override;
   void writeCharacter(char32_t codePoint, std::string_view utf8, int cells) override;
@@ -127,7 +145,7 @@ class TerminalDevice : public CursorFollowingScreen<ConsoleDevice> {
  private:
   struct ReportRequest {
     std::size_t logStart;     // the first entry of log_ written after this request
-    std::int64_t expiresMs;   // given up after this time
+    std::int64_t expiresMs;   // given up after this time (kNotSent: not sent yet)
     bool stale;               // asked before a resize or a continue, or too much written
                               // since: its answer is dropped
     int column;               // the model's column then
@@ -173,6 +191,9 @@ class TerminalDevice : public CursorFollowingScreen<ConsoleDevice> {
   void takeScreenChanges();
   void readSize();
   void readStartPosition();
+  void settleStartRowFor(unsigned char byte);
+  void placeStartRowCells(int startColumn);
+  void endStartGuess() { startGuessed_ = startRowOpen_ = false; }
   void continued();
   void updateMouseReporting();
   [[noreturn]] void inputEnded();
@@ -193,6 +214,12 @@ class TerminalDevice : public CursorFollowingScreen<ConsoleDevice> {
   std::vector<LogEntry> log_;
   bool rowKnown_ = false;
   bool answered_ = false;  // the terminal answered a position request at least once
+  // The start's position request is not answered yet: the model's place is column 1 of
+  // row 1 until the answer corrects it.
+  bool startGuessed_ = false;
+  // ... and the cursor is still on the row where the program started, whose cells
+  // rowCells_ holds from column 1: the terminal's columns are the start column's.
+  bool startRowOpen_ = false;
   KeyDecoder decoder_;
   MouseDriverModel mouse_;
   std::string pending_;  // output not yet written to the terminal
