@@ -502,7 +502,9 @@ void TerminalDevice::dropExpiredRequests(std::int64_t now) {
   }
 }
 
-// Before an absolute move: an outstanding answer decides where "this row" is.
+// Waits for the outstanding answers (at most kCursorReportTimeoutMs): before an absolute
+// move, where an answer decides where "this row" is, and before what needs the real place
+// while the start's answer is still to come.
 void TerminalDevice::settlePosition() {
   if (requests_.empty()) return;
   // The start's request may still wait for the first output.

@@ -33,10 +33,11 @@
 //    character that may not fit wait for the answer;
 //  - below it the columns are exact and only the row is a guess: row() and moves to
 //    another row wait for the answer.
-// A narrow terminal (below 80 columns) waits for the answer at the start. An answer that comes late (a slow link) still corrects the model: the
-// answer tells where the cursor was when the request went out, and what was written since
-// is followed on from there. Requests not answered within kLateCursorReportMs are given
-// up; the model then goes on from its own count.
+// A narrow terminal (below 80 columns) waits for the answer at the start. An answer that
+// comes late (a slow link) still corrects the model: the answer tells where the cursor was
+// when the request went out, and what was written since is followed on from there.
+// Requests not answered within kLateCursorReportMs of being sent are given up; the model
+// then goes on from its own count.
 //
 // Continue after a stop: the shell wrote on the screen meanwhile, so the cursor's row (the
 // prompt and what was typed) is drawn again from column 1 where the terminal's cursor now
