@@ -4,14 +4,15 @@
 # brivel.h, prints its String; greeting runs with a script on a pipe (the stream device); tone
 # plays into SDL's disk audio driver, which must record the tone, through the SDL module of
 # the installation (not the build tree's), or through the one BRIVEL_SDL_MODULE names when
-# that is set. Also runs the installed quellor on a pipe.
+# that is set. Also runs the installed quellor on a pipe, once with its marker's tones into the
+# disk audio driver.
 #
 # -DBUILD_DIR=<build tree to install>  -DWORK_DIR=<scratch folder, emptied first>
 # -DPROGRAM_DIR=<outside program's sources>  -DCXX=<C++ compiler>  -DGENERATOR=<generator>
 # -DLIBDIR=<CMAKE_INSTALL_LIBDIR>  -DINCLUDEDIR=... -DBINDIR=... -DMANDIR=...
 # -DEXTRA_FLAGS=<compile and link flags the build used, e.g. sanitizers>  -DPKG_CONFIG=<tool>
 # -DWITH_QUELLOR=ON|OFF  -DREADME=<README.md, whose "Testing a program" example is built>
-# -DREADELF=<readelf, optional>
+# -DREADELF=<readelf, optional>  -DSTATIC_CXX_RUNTIME=ON|OFF (quellor links its C++ runtime in)
 
 set(prefix "${WORK_DIR}/prefix")
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -254,4 +255,26 @@ endforeach()
 if(WITH_QUELLOR)
   run_on_pipe("${prefix}/${BINDIR}/quellor" "1\n1\n3\n\n"
     "Quellor for Metric\n" "Mass =  1\n8\\.987551e\\+16 Joules\n" "Press any key\\.\\.\\.")
+  # The C++ runtime is linked into quellor or shared, as the build chose.
+  if(READELF)
+    execute_process(COMMAND "${READELF}" -d "${prefix}/${BINDIR}/quellor" OUTPUT_VARIABLE dynamic)
+    string(FIND "${dynamic}" "[libstdc++.so.6]" needed)
+    if((STATIC_CXX_RUNTIME AND needed GREATER -1) OR (NOT STATIC_CXX_RUNTIME AND needed EQUAL -1))
+      message(FATAL_ERROR "quellor's C++ runtime is not linked as the build chose "
+                          "(linked in: ${STATIC_CXX_RUNTIME}):\n${dynamic}")
+    endif()
+  endif()
+  # The marker's tones play through the installed SDL module, which has the shared runtime
+  # even in a quellor with its own linked in.
+  set(recording "${WORK_DIR}/quellor.raw")
+  file(WRITE "${WORK_DIR}/marker.txt" "1\n12x4\n1\n3\n\n")
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -E env --unset=BRIVEL_SDL_MODULE SDL_AUDIODRIVER=disk
+            "SDL_DISKAUDIOFILE=${recording}" "${prefix}/${BINDIR}/quellor"
+    INPUT_FILE "${WORK_DIR}/marker.txt" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  execute_process(COMMAND "${WORK_DIR}/with-cmake/tone" measure "${recording}" OUTPUT_VARIABLE measured)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "\\[Invalid character\\]" OR NOT measured MATCHES "^tone [0-9]+ Hz")
+    message(FATAL_ERROR "quellor (${rc}) did not sound its marker through the installed SDL "
+                        "module (${measured}):\n${out}\n${err}")
+  endif()
 endif()
