@@ -408,6 +408,8 @@ void TerminalDevice::readStartPosition() {
 // sent now.
 void TerminalDevice::placeStartRowCells(int startColumn) {
   const int columns = cursor_.columns();
+  // The model's column can never be beyond the row, whatever the report said.
+  startColumn = std::clamp(startColumn, 1, columns);
   const int end = startColumn - 1 + rowEnd_;  // cells from the start row's column 1
   if (rowEnd_ == 0 || startColumn == 1) return;
   std::u32string written = rowCells_.substr(0, static_cast<std::size_t>(rowEnd_));
