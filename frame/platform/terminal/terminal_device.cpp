@@ -282,11 +282,9 @@ void TerminalDevice::flush() {
   // A terminal that is gone takes no output; the input side notices and ends the process.
   sink_.send(pending_.data(), pending_.size());
   pending_.clear();
-  if (!requests_.empty() && requests_.back().expiresMs == kNotSent) {
-    std::int64_t expires = nowMs() + kLateCursorReportMs;
-    for (ReportRequest& request : requests_)
-      if (request.expiresMs == kNotSent) request.expiresMs = expires;
-  }
+  // The start's request went out with this: it is given up kLateCursorReportMs from now.
+  if (!requests_.empty() && requests_.back().expiresMs == kNotSent)
+    requests_.back().expiresMs = nowMs() + kLateCursorReportMs;
 }
 
 void TerminalDevice::moveCursor(int column, int row) {
@@ -391,8 +389,7 @@ void TerminalDevice::readSize() {
 // (see the header). A narrow terminal's rows of the model's row need the start column
 // from the first byte, and wait for it here.
 void TerminalDevice::readStartPosition() {
-  requestPosition();
-  if (requests_.empty()) return;
+  if (!queuePositionRequest()) return;
   if (width_ >= cursor_.columns()) {
     startGuessed_ = true;
     startRowOpen_ = true;
@@ -427,15 +424,21 @@ void TerminalDevice::placeStartRowCells(int startColumn) {
   }
 }
 
-// The request goes out with the next output sent; it is given up kLateCursorReportMs
-// after that, not before.
 void TerminalDevice::requestPosition() {
-  if (dumb_ || !ready_) return;
+  if (queuePositionRequest()) flush();
+}
+
+// The request goes out with the next output sent (the start's, with the program's first
+// output), and is given up kLateCursorReportMs after that. False on a terminal that is
+// not asked.
+bool TerminalDevice::queuePositionRequest() {
+  if (dumb_ || !ready_) return false;
   if (requests_.empty()) log_.clear();
   requests_.push_back(ReportRequest{log_.size(), kNotSent, false, cursor_.column(),
                                     terminalRowFor(cursor_.column())});
   decoder_.expectCursorReport(true);
   send("\x1b[6n");
+  return true;
 }
 
 void TerminalDevice::log(LogEntry::Kind kind, int first, int second) {
@@ -476,10 +479,7 @@ void TerminalDevice::takeInPosition(const CursorReport& report) {
   if (requests_.empty()) {
     log_.clear();
     // The answer came too late to follow on from: ask once more.
-    if (request.stale) {
-      requestPosition();
-      flush();
-    }
+    if (request.stale) requestPosition();
     return;
   }
   decoder_.expectCursorReport(true);
@@ -523,9 +523,9 @@ void TerminalDevice::settlePosition() {
 }
 
 void TerminalDevice::screenMayHaveChanged() {
+  flush();
   rowKnown_ = false;
   requestPosition();
-  flush();
 }
 
 void TerminalDevice::continued() {
@@ -537,7 +537,6 @@ void TerminalDevice::continued() {
   redrawRow();
   rowKnown_ = false;
   requestPosition();
-  flush();
 }
 
 void TerminalDevice::redrawRow() {

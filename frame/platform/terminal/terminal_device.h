@@ -90,7 +90,8 @@ class TerminalDevice : public CursorFollowingScreen<ConsoleDevice> {
  public:
   static constexpr int kCursorReportTimeoutMs = 100;
   static constexpr std::int64_t kLateCursorReportMs = 3000;
-  // A position request not yet sent: it waits with the output for the next write.
+  // The start's position request not yet sent: it waits with the output for the next
+  // write (every later request is sent at once).
   static constexpr std::int64_t kNotSent = INT64_MAX;
   // The PC console's row: narrower terminals still get rows of this many columns.
   static constexpr int kPcColumns = 80;
@@ -181,6 +182,7 @@ class TerminalDevice : public CursorFollowingScreen<ConsoleDevice> {
   void newRowCells();
   void redrawRow();
   void requestPosition();
+  bool queuePositionRequest();
   void takeInPosition(const CursorReport& report);
   void dropExpiredRequests(std::int64_t now);
   void settlePosition();
