@@ -9,18 +9,16 @@
 # archives have the intermediate form removed (cmake/BrivelInstall.cmake), so that they
 # do not depend on this compiler's version of it.
 #
-# Used in GCC's optimized builds (Release, RelWithDebInfo, MinSizeRel) where the toolchain
-# supports it, unless BRIVEL_LTO is OFF; never with the sanitizers or the fuzzers, whose
-# runtimes want every object instrumented the ordinary way.
+# Used in GCC's optimized builds (BRIVEL_OPTIMIZED_GCC_BUILD: Release, RelWithDebInfo,
+# MinSizeRel, never with the sanitizers or the fuzzers) where the toolchain supports it,
+# unless BRIVEL_LTO is OFF.
 
 include(CheckIPOSupported)
 
-# The option asks; whether LTO is used is decided at every configure from the build as it
-# is now (a build folder reconfigured from Debug to Release gets it).
+# The option asks; whether LTO is used is decided at every configure.
 option(BRIVEL_LTO "Link quellor and libbrivel.so with link-time optimization in GCC's optimized builds" ON)
 set(BRIVEL_LTO_IN_USE OFF)
-if(BRIVEL_LTO AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT BRIVEL_SANITIZE AND NOT BRIVEL_BUILD_FUZZERS
-   AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+if(BRIVEL_LTO AND BRIVEL_OPTIMIZED_GCC_BUILD)
   check_ipo_supported(RESULT BRIVEL_LTO_IN_USE LANGUAGES CXX)
 endif()
 

@@ -8,14 +8,13 @@
 # or graphics call and meets the program only through a plain C table, so nothing of one
 # runtime (an allocation, an exception, a stream) reaches the other.
 #
-# Used in GCC's optimized builds unless the option is OFF; never with the sanitizers or the
-# fuzzers, whose runtimes expect the shared one. A rebuilt libstdc++ reaches quellor when
-# quellor is built again.
+# Used in GCC's optimized builds (BRIVEL_OPTIMIZED_GCC_BUILD: never with the sanitizers or
+# the fuzzers, whose runtimes expect the shared one) unless the option is OFF. A rebuilt
+# libstdc++ reaches quellor when quellor is built again.
 option(BRIVEL_STATIC_CXX_RUNTIME "Link quellor with the C++ runtime linked in, in GCC's optimized builds" ON)
-set(BRIVEL_STATIC_CXX_RUNTIME_IN_USE OFF)
-if(BRIVEL_STATIC_CXX_RUNTIME AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT BRIVEL_SANITIZE
-   AND NOT BRIVEL_BUILD_FUZZERS AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
-  set(BRIVEL_STATIC_CXX_RUNTIME_IN_USE ON)
+set(BRIVEL_STATIC_CXX_RUNTIME_IN_USE ${BRIVEL_OPTIMIZED_GCC_BUILD})
+if(NOT BRIVEL_STATIC_CXX_RUNTIME)
+  set(BRIVEL_STATIC_CXX_RUNTIME_IN_USE OFF)
 endif()
 
 # brivel_static_cxx_runtime(target): the executable links the C++ runtime in.
