@@ -101,23 +101,33 @@ set(greeting_output
   "1 x 7 = 7\n2 x 7 = 14\n3 x 7 = 21\n"
   "Press any key\\.\\.\\.")
 
-# Runs the tone program with SDL's disk audio driver recording into a file of its own and
-# no module named by the environment: the module that played must be the installed one,
-# and the recording must hold the 440 Hz tone.
-function(check_tone program)
-  set(recording "${program}.raw")
+# Runs program with input on its standard input, SDL's disk audio driver recording into a
+# file of its own and no module named by the environment; sets rc, out, err and, from the
+# tone program's measure, measured.
+function(record_sound program input)
+  get_filename_component(name "${program}" NAME)
+  set(recording "${WORK_DIR}/${name}.raw")
   file(REMOVE "${recording}")
   execute_process(
     COMMAND "${CMAKE_COMMAND}" -E env --unset=BRIVEL_SDL_MODULE SDL_AUDIODRIVER=disk
             "SDL_DISKAUDIOFILE=${recording}" "${program}"
-    INPUT_FILE /dev/null RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    INPUT_FILE "${input}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  execute_process(COMMAND "${WORK_DIR}/with-cmake/tone" measure "${recording}" OUTPUT_VARIABLE measured)
+  foreach(result rc out err measured)
+    set(${result} "${${result}}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+# The tone program: the module that played must be the installed one, and the recording
+# must hold the 440 Hz tone.
+function(check_tone program)
+  record_sound("${program}" /dev/null)
   if(NOT rc EQUAL 0 OR NOT err MATCHES "module ${prefix}/${LIBDIR}/brivel/libbrivel_sdl\\.so\n")
     message(FATAL_ERROR "${program} (${rc}) did not play through the installed SDL module "
                         "${prefix}/${LIBDIR}/brivel/libbrivel_sdl.so:\n${out}\n${err}")
   endif()
-  execute_process(COMMAND "${program}" measure "${recording}" OUTPUT_VARIABLE measured)
   if(NOT measured MATCHES "^tone 4(3[5-9]|4[0-5]) Hz")
-    message(FATAL_ERROR "${recording} does not hold the 440 Hz tone: ${measured}")
+    message(FATAL_ERROR "the recording of ${program} does not hold the 440 Hz tone: ${measured}")
   endif()
 endfunction()
 
@@ -266,13 +276,8 @@ if(WITH_QUELLOR)
   endif()
   # The marker's tones play through the installed SDL module, which has the shared runtime
   # even in a quellor with its own linked in.
-  set(recording "${WORK_DIR}/quellor.raw")
   file(WRITE "${WORK_DIR}/marker.txt" "1\n12x4\n1\n3\n\n")
-  execute_process(
-    COMMAND "${CMAKE_COMMAND}" -E env --unset=BRIVEL_SDL_MODULE SDL_AUDIODRIVER=disk
-            "SDL_DISKAUDIOFILE=${recording}" "${prefix}/${BINDIR}/quellor"
-    INPUT_FILE "${WORK_DIR}/marker.txt" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  execute_process(COMMAND "${WORK_DIR}/with-cmake/tone" measure "${recording}" OUTPUT_VARIABLE measured)
+  record_sound("${prefix}/${BINDIR}/quellor" "${WORK_DIR}/marker.txt")
   if(NOT rc EQUAL 0 OR NOT out MATCHES "\\[Invalid character\\]" OR NOT measured MATCHES "^tone [0-9]+ Hz")
     message(FATAL_ERROR "quellor (${rc}) did not sound its marker through the installed SDL "
                         "module (${measured}):\n${out}\n${err}")
