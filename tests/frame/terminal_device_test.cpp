@@ -149,7 +149,7 @@ TEST_F(TerminalDeviceTest, TheStartGoesOnBeforeTheAnswerAndTheAnswerPlacesTheMod
     device.write(c.output, std::strlen(c.output));
     EXPECT_EQ(pty.readUntil(c.sent), c.sent) << c.name;
     pty.type(c.answer);
-    for (int waits = 0; device.outstandingReports() > 0 && waits < 100; ++waits) device.waitForInput(50, -1);
+    testing::takeInPositionAnswers(device);
     EXPECT_EQ(device.column(), c.column) << c.name;
     EXPECT_EQ(device.row(), c.row) << c.name;
     EXPECT_EQ(pty.drain(), c.later) << c.name;

@@ -17,6 +17,13 @@
 
 namespace brivel::testing {
 
+// Reads input until the device has taken in the answers to its position requests (or 5 s
+// passed); false when some are still outstanding.
+inline bool takeInPositionAnswers(TerminalDevice& device) {
+  for (int waits = 0; device.outstandingReports() > 0 && waits < 100; ++waits) device.waitForInput(50, -1);
+  return device.outstandingReports() == 0;
+}
+
 // The device on pty's slave side (opened here unless it is open), or null after a test
 // failure saying why.
 inline std::unique_ptr<TerminalDevice> startTerminalOnPty(Pty& pty, const std::string& answer = "\x1b[1;1R") {
@@ -37,8 +44,7 @@ inline std::unique_ptr<TerminalDevice> startTerminalOnPty(Pty& pty, const std::s
     return nullptr;
   }
   if (answer.empty()) return device;
-  for (int waits = 0; device->outstandingReports() > 0 && waits < 100; ++waits) device->waitForInput(50, -1);
-  if (device->outstandingReports() != 0) {
+  if (!takeInPositionAnswers(*device)) {
     ADD_FAILURE() << "the answer to the position request was not taken in";
     return nullptr;
   }
