@@ -171,7 +171,7 @@ void TerminalDevice::emit(unsigned char byte) {
 void TerminalDevice::settleStartRowFor(unsigned char byte) {
   if (byte == '\n' || byte == '\a') return;
   bool moves = byte == '\r' || byte == '\b' || byte == '\t';
-  if (moves || cursor_.column() == cursor_.columns()) settlePosition();
+  if (moves || cursor_.roomBeforeLastColumn() == 0) settlePosition();
 }
 
 void TerminalDevice::emitPrintable(unsigned char byte, const CursorEffect& effect) {
@@ -183,7 +183,7 @@ void TerminalDevice::writeCharacter(char32_t codePoint, std::string_view utf8, i
   // No cell of its own (a combining accent): the terminal puts it on the character before.
   if (cells <= 0) return send(utf8);
   // Whether a wide character fits depends on the real column.
-  if (startRowOpen_ && (cells > 1 || cursor_.column() == cursor_.columns())) settlePosition();
+  if (startRowOpen_ && (cells > 1 || cursor_.roomBeforeLastColumn() == 0)) settlePosition();
   // Terminals move a wide character that does not fit to the next row; the PC row ends
   // with a blank there.
   if (!cursor_.fitsOnRow(cells)) emit(' ');
