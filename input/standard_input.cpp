@@ -1,5 +1,7 @@
 #include "input/standard_input.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -63,6 +65,22 @@ class StandardInputBuffer : public std::streambuf {
   FILE* stream_;
 };
 
+// A stream of functions has no descriptor of its own (fileno says -1), and glibc's
+// freopen, which reopens a stream on the descriptor it reports, fails on it. This one
+// reads descriptor 0 through the console, so it reports 0: fileno(stdin) and isatty
+// tell the truth, and freopen(path, "r", stdin) puts the file on descriptor 0 and makes
+// stdin an ordinary stream of it, as in any program. glibc's FILE layout is public and
+// fixed by its ABI; the wide-character state is set to none, as freopen expects of a
+// byte stream (a stream of functions marks it unusable instead).
+void giveStandardInputItsDescriptor(FILE* input) {
+#ifdef __GLIBC__
+  input->_fileno = STDIN_FILENO;
+  input->_wide_data = nullptr;
+#else
+  (void)input;
+#endif
+}
+
 }  // namespace
 
 void routeStandardInputThroughConsole() {
@@ -73,6 +91,7 @@ void routeStandardInputThroughConsole() {
   functions.read = readCookie;
   FILE* input = fopencookie(nullptr, "r", functions);
   if (!input) return;
+  giveStandardInputItsDescriptor(input);
   // The original stdin stays open (a program may have kept its pointer); it has read
   // nothing yet, or the program read from it before the start, and keeps that.
   stdin = input;

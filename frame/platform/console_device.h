@@ -34,6 +34,11 @@ class ConsoleDevice : public ConsoleScreen {
   // Something outside the device may have changed the screen (graphics mode ended): a
   // device that can ask the terminal where its cursor is asks again.
   virtual void screenMayHaveChanged() {}
+  // Called before every operation: the program may have written around the library since
+  // the last one (printf, std::cerr, an unsynchronised std::cout, a child process). The
+  // device sends that first, so that it comes before the library's next output, and brings
+  // its model up to date from it as far as it can (program_streams.h).
+  virtual void takeProgramOutput() {}
 
   virtual bool keyWaiting() = 0;
   virtual int getKey() = 0;

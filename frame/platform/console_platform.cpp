@@ -1,6 +1,9 @@
 #include "frame/platform/console_internals.h"
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -10,6 +13,7 @@
 #include <brivel/text/cp437.h>
 #include <brivel/text/long_double_output.h>
 #include "frame/platform/output_text_decoder.h"
+#include "frame/platform/program_streams.h"
 #include "frame/platform/system_devices.h"
 #include <brivel/frame/platform/text_encoding.h>
 
@@ -95,9 +99,11 @@ int& outputHolds() {
   return holds;
 }
 
-// std::cout's buffer while the library runs: unbuffered here, so that every insertion
-// reaches the device (and its cursor model) before the next statement runs. The device
-// decides when bytes reach the file descriptor.
+// The buffer of std::cout and of the library's own output stream: unbuffered here, so
+// that every insertion reaches the device (and its cursor model) before the next
+// statement runs. The device decides when bytes reach the file descriptor. The library is
+// single-threaded: std::cout used from any other thread writes to stdout, whose lock
+// keeps each insertion whole, as in a program without the library.
 class DeviceStreamBuf : public std::streambuf {
  protected:
   int_type overflow(int_type ch) override {
@@ -114,6 +120,7 @@ class DeviceStreamBuf : public std::streambuf {
     return size;
   }
   int sync() override {
+    if (!onLibraryThread()) return std::fflush(stdout) == 0 ? 0 : -1;
     if (outputHeldByDecoder()) consoleSettleOutput();
     // Only a device that exists has anything to flush; std::cout is flushed once more
     // at exit, and that must not create a device.
@@ -122,16 +129,40 @@ class DeviceStreamBuf : public std::streambuf {
   }
 
  private:
-  static void writeToConsole(const char* data, std::size_t size) { consoleWrite(data, size); }
+  static void writeToConsole(const char* data, std::size_t size) {
+    if (onLibraryThread()) return consoleWrite(data, size);
+    std::fwrite(data, 1, size, stdout);
+  }
 };
 
+std::ostream& libraryStream() {
+  // Never destroyed, as the buffer it writes through.
+  static std::ostream* stream = [] {
+    auto* made = new std::ostream(consoleStreamBuffer());
+    imbueLongDoubleFormat(*made);
+    return made;
+  }();
+  return *stream;
+}
+
+// Output still held for the device goes out before a fork, so that parent and child do
+// not both send it later; the library's thread only, since the library is not locked.
+void flushBeforeFork() {
+  if (!currentDevice || !onLibraryThread()) return;
+  consoleSettleOutput();
+  currentDevice->flush();
+}
+
 void routeStandardOutput() {
+  markLibraryThread();
   static bool routed = false;
   if (routed) return;
   routed = true;
   std::cout.flush();
   std::cout.rdbuf(consoleStreamBuffer());
+  setLibraryCoutBuffer(consoleStreamBuffer());
   imbueLongDoubleFormat(std::cout);
+  pthread_atfork(flushBeforeFork, nullptr, nullptr);
 }
 
 // Creates the system's device on first use. Both ways a device comes into the slot route
@@ -158,9 +189,11 @@ inline ConsoleScreen& textScreen() {
   return device();
 }
 
-// What consoleWrite holds is placed before any other platform operation.
+// What consoleWrite holds is placed before any other platform operation, and what the
+// program wrote around the library before that.
 inline void settleOutput() {
   if (outputHeldByDecoder()) consoleSettleOutput();
+  device().takeProgramOutput();
 }
 
 ConsoleTextSink::~ConsoleTextSink() {
@@ -189,6 +222,9 @@ void ConsoleTextSink::character(char32_t codePoint, std::string_view utf8, int c
 }
 
 void consoleWrite(const char* data, std::size_t size) {
+  // Text that goes on a run the decoder holds is no new operation: the program's output
+  // was taken when the run began.
+  if (!outputHeldByDecoder()) device().takeProgramOutput();
   ConsoleTextSink sink;
   if (encodingInUse() == TextEncoding::Cp437) return sink.cp437(data, size);
   outputDecoder().feed(data, size, sink);
@@ -265,7 +301,7 @@ ConsoleOverlay* consoleOverlay() { return overlaySlot(); }
 
 std::ostream& consoleOut() {
   device();
-  return std::cout;
+  return libraryStream();
 }
 
 ConsoleOutputHold::ConsoleOutputHold() {

@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "frame/platform/sound.h"
-#include "frame/platform/stdio_routing.h"
 #include "frame/platform/stream/stream_device.h"
 #include "frame/platform/terminal/terminal_device.h"
 
@@ -27,15 +26,12 @@ std::unique_ptr<ConsoleDevice> createSystemConsoleDevice() {
     std::atexit(closeSoundAtExit);
   }
   if (isatty(0) && isatty(1)) {
-    // What stdio holds goes out before raw mode turns output processing off.
+    // What stdio holds goes out before the terminal's modes change.
     std::fflush(stdout);
     std::fflush(stderr);
-    auto terminal = std::make_unique<TerminalDevice>(0, 1, terminalKindFromEnvironment());
-    if (terminal->ready()) {
-      // printf and std::cerr then move the model's cursor as std::cout does.
-      routeStdioThroughConsole(standardErrorIsStandardOutputTerminal());
-      return terminal;
-    }
+    auto terminal = std::make_unique<TerminalDevice>(0, 1, terminalKindFromEnvironment(),
+                                                     TerminalDevice::ProgramOutput::Watched);
+    if (terminal->ready()) return terminal;
   }
   auto stream = std::make_unique<StreamDevice>(0, 1);
   // A standard output closed from the start (noted by the device) is held by /dev/null,
@@ -47,9 +43,6 @@ std::unique_ptr<ConsoleDevice> createSystemConsoleDevice() {
       close(null);
     }
   }
-  // printf and the rest of stdout go out in order with std::cout, their text read as its
-  // is; stderr stays as it is (stdio_routing.h).
-  routeStdioThroughConsole(false);
   return stream;
 }
 

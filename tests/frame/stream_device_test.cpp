@@ -67,7 +67,8 @@ TEST_F(StreamDeviceTest, OutputIsPlainTextWithMovesAsSpacesAndLineBreaks) {
   device_->moveCursor(1, 2);
   EXPECT_EQ(show(""), "\n");                  // back up: a new line, nothing is lost
   EXPECT_EQ(show("a\a\tb\r\n"), "a\tb\r\n");  // BEL is not written
-  EXPECT_EQ(show(std::string(81, 'x')), std::string(80, 'x') + "\nx");
+  // The model wraps after 80 columns; the output holds only what was written.
+  EXPECT_EQ(show(std::string(81, 'x')), std::string(81, 'x'));
   EXPECT_EQ(device_->column(), 2);
   device_->clearLineEnd();
   device_->clearScreen();
@@ -116,9 +117,9 @@ TEST_F(StreamDeviceTest, RunsOfPrintableTextWrapAndMoveTheCursorAsSingleBytesDo)
   };
   const Case cases[] = {
       {"ends before the last column", 1, std::string(79, 'a'), std::string(79, 'a'), 80, 1},
-      {"fills the last column", 1, std::string(80, 'a'), std::string(80, 'a') + "\n", 1, 2},
-      {"control byte inside", 75, "ab\bcdefgh", "ab\bcdefg\nh", 2, 2},
-      {"CP437 glyph at the last column", 79, "x\xC4y", "x\xe2\x94\x80\ny", 2, 2},
+      {"fills the last column", 1, std::string(80, 'a'), std::string(80, 'a'), 1, 2},
+      {"control byte inside", 75, "ab\bcdefgh", "ab\bcdefgh", 2, 2},
+      {"CP437 glyph at the last column", 79, "x\xC4y", "x\xe2\x94\x80y", 2, 2},
       // Runs are looked at eight bytes at a time: the edges of the printable range in
       // every place of such a word.
       {"space and tilde are printable", 1, " ~~~~~~~ ~~~~~~~ ", " ~~~~~~~ ~~~~~~~ ", 18, 1},

@@ -61,7 +61,8 @@ TEST_F(TerminalDeviceTest, RawModeWhileRunningAndTheSettingsBackAfterwards) {
   termios raw = pty_.slaveSettings();
   EXPECT_TRUE(isRaw(raw));
   EXPECT_EQ(raw.c_iflag & (ICRNL | IXON), 0u);
-  EXPECT_EQ(raw.c_oflag & OPOST, 0u);
+  // Output keeps LF as CR LF, for what the program writes around the library.
+  EXPECT_EQ(raw.c_oflag, static_cast<tcflag_t>(OPOST | ONLCR));
   device_.reset();
   termios after = pty_.slaveSettings();
   EXPECT_EQ(after.c_lflag, original_.c_lflag);
@@ -193,14 +194,14 @@ TEST_F(TerminalDeviceTest, NarrowTerminalRowsOfEightyColumns) {
   show(std::string(6, 'b'));
   device_->moveCursor(5, 3);
   device_->clearLineEnd();
-  EXPECT_EQ(pty_.drain(), "\x1b[1A\x1b[1D\x1b[K\n\x1b[2K\x1b[1A");
+  EXPECT_EQ(pty_.drain(), "\x1b[1A\x1b[1D\x1b[K\x1b" "D\x1b[2K\x1b[1A");
   // A line feed goes below every terminal row the 80-column row took, from wherever in it
   // the cursor stands.
   device_->moveCursor(30, 3);
-  EXPECT_EQ(show("c"), "\n\x1b[5Cc");
+  EXPECT_EQ(show("c"), "\x1b" "D\x1b[5Cc");
   device_->moveCursor(1, 3);
   EXPECT_EQ(pty_.drain(), "\x1b[1A\r");
-  EXPECT_EQ(show("\n"), "\r\n\n");
+  EXPECT_EQ(show("\n"), "\r\n\r\n");
   EXPECT_EQ(device_->row(), 4);
 }
 

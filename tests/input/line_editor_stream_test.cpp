@@ -99,7 +99,8 @@ TEST_F(LineEditorStreamTest, TheSeventySecondCharacterFillsTheRowAndTheRestStays
   EXPECT_EQ(enter("Mass =  "), "");
   EXPECT_EQ(entryAborted, 0);
   EXPECT_EQ(readLine().chars(), std::string("ccc"));
-  EXPECT_EQ(written(), "Mass =  " + fits + "\nMass =  " + overfull + "\nccc\n");
+  // The row is full in the model; the output has no line break the program did not write.
+  EXPECT_EQ(written(), "Mass =  " + fits + "\nMass =  " + overfull + "ccc\n");
 }
 
 // On a row wider than a String join holds, the line stops growing at MAX_JOINED_LENGTH

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <thread>
 
 #include <brivel/text/cp437.h>
@@ -119,8 +121,26 @@ std::size_t copyPrintableRun(char* to, const char* from, std::size_t most) {
 
 }  // namespace
 
+// stdout's buffer when the program chose none: the size of the device's own, so that a
+// pipe or a file still gets its output in blocks that large.
+namespace {
+
+char stdoutBuffer[StreamDevice::kBufferSize];
+
+void giveStdoutABuffer() {
+  // Only before stdout was first used: a buffer the program set, or one stdio made at the
+  // first write, stays.
+  if (__fbufsize(stdout) == 0) std::setvbuf(stdout, stdoutBuffer, _IOFBF, sizeof stdoutBuffer);
+}
+
+}  // namespace
+
 StreamDevice::StreamDevice(int inputFd, int outputFd, int columns, int rows)
-    : CursorFollowingScreen(columns, rows), input_(inputFd), output_(outputFd) {
+    : CursorFollowingScreen(columns, rows),
+      input_(inputFd),
+      output_(outputFd),
+      viaStdout_(outputFd == STDOUT_FILENO) {
+  if (viaStdout_) giveStdoutABuffer();
   static bool registered = false;
   if (!registered) {
     registered = true;
@@ -144,11 +164,15 @@ void StreamDevice::write(const char* data, std::size_t size) {
   if (size == 1 && isPrintableAscii(static_cast<unsigned char>(*data)) && cursor_.roomBeforeLastColumn() > 0) {
     appendByte(*data);
     cursor_.advanceOnRow(1);
-    return;
+    return handOver();
   }
   // An end of line on its own (std::endl) too.
-  if (size == 1 && *data == '\n') return lineFeed();
+  if (size == 1 && *data == '\n') {
+    lineFeed();
+    return handOver();
+  }
   writeText(data, size);
+  handOver();
 }
 
 void StreamDevice::writeText(const char* data, std::size_t size) {
@@ -178,7 +202,7 @@ void StreamDevice::lineFeed() {
 
 void StreamDevice::writeOne(unsigned char byte) {
   int columnBefore = cursor_.column();
-  CursorEffect effect = cursor_.write(byte);
+  cursor_.write(byte);
   switch (byte) {
     case '\r':
     case '\n':
@@ -188,23 +212,25 @@ void StreamDevice::writeOne(unsigned char byte) {
       if (cursor_.column() < columnBefore) appendRepeated('\b', 1);
       break;
     case '\t':
-      appendRepeated(effect.newRow ? '\n' : '\t', 1);
+      appendByte('\t');
       break;
     case '\a':
       break;
     default: {
       std::string_view utf8 = cp437Utf8View(byte);
       append(utf8.data(), utf8.size());
-      if (effect.newRow) appendRepeated('\n', 1);
       break;
     }
   }
 }
 
+// A wide character that does not fit ends the model's row with a blank, as on the PC;
+// the blank is the model's, not the output's.
 void StreamDevice::writeCharacter(char32_t, std::string_view utf8, int cells) {
-  if (cells > 0 && !cursor_.fitsOnRow(cells)) writeOne(' ');
+  if (cells > 0 && !cursor_.fitsOnRow(cells)) cursor_.write(' ');
   append(utf8.data(), utf8.size());
-  if (cells > 0 && cursor_.place(cells).newRow) appendRepeated('\n', 1);
+  if (cells > 0) cursor_.place(cells);
+  handOver();
 }
 
 void StreamDevice::append(const char* bytes, std::size_t count) {
@@ -253,35 +279,99 @@ void StreamDevice::appendRepeated(char byte, std::size_t count) {
   }
 }
 
-void StreamDevice::flush() {
+void StreamDevice::sendBuffer() {
   std::size_t filled = buffered_.load(std::memory_order_relaxed);
   if (filled == 0) return;
   sending_ = 1;
-  output_.send(buffer_, filled);
+  if (!viaStdout_)
+    output_.send(buffer_, filled);
+  else if (!output_.failed())
+    std::fwrite(buffer_, 1, filled, stdout);
   buffered_.store(0, std::memory_order_relaxed);
   sending_ = 0;
 }
 
+void StreamDevice::handOver() {
+  if (!viaStdout_) return;
+  sendBuffer();
+  stdoutBytesSince(stdoutMark_, false);
+}
+
+void StreamDevice::flush() {
+  sendBuffer();
+  if (!viaStdout_) return;
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    // A reader that went away is no failure (posix_io.h); stdio keeps trying otherwise.
+    int error = errno != 0 ? errno : EIO;
+    if (error != EPIPE) output_.noteFailure(error);
+    std::clearerr(stdout);
+  }
+  stdoutBytesSince(stdoutMark_, true);
+  if (writes_) writes_->foreignWritesSinceLastLook();
+}
+
+void StreamDevice::takeProgramOutput() {
+  if (!viaStdout_) return;
+  if (stdoutMovedFrom(stdoutMark_)) {
+    // A first look sets the count going: nothing was sent unseen before it.
+    bool sent = writes_ != nullptr && writes_->foreignWritesSinceLastLook();
+    if (!writes_) writes_ = std::make_unique<ProcessWriteCount>();
+    follow(stdoutBytesSince(stdoutMark_, sent));
+  }
+  std::string_view cout = programCoutBytes();
+  if (cout.empty()) return;
+  // A std::cout of the program's own writes to the descriptor itself: what stdout holds
+  // goes first, then its text.
+  follow(cout);
+  flush();
+  std::cout.flush();
+  if (writes_) writes_->foreignWritesSinceLastLook();
+}
+
+void StreamDevice::follow(std::string_view bytes) {
+  for (char c : bytes) {
+    auto byte = static_cast<unsigned char>(c);
+    // A UTF-8 character takes the cell of its first byte.
+    if (byte >= 0x80 && byte < 0xC0) continue;
+    if (byte >= 0x80 || isPrintableAscii(byte))
+      cursor_.place(1);
+    else
+      cursor_.write(byte);
+  }
+}
+
 void StreamDevice::sendFromSignalHandler() {
+  if (output_.failed()) return;
+  // What stdout holds came before what the device still has. Interrupting stdio's own
+  // write, the handler may repeat a part of it: the process is ending, and a repeated
+  // line is better than a lost prompt.
+  if (viaStdout_) {
+    std::string_view held = stdoutPendingForSignal();
+    sendFromSignalHandler(held.data(), held.size());
+  }
   // Interrupting a send, the handler leaves the buffer to it: writing the buffer again
   // would repeat what the interrupted write had already sent.
-  if (sending_ || output_.failed()) return;
+  if (sending_) return;
   std::size_t filled = buffered_.load(std::memory_order_relaxed);
   std::atomic_signal_fence(std::memory_order_acquire);
-  // A signal must still end the process when nobody reads the output (a stopped pager):
-  // the bytes go out in pieces a writable pipe takes without blocking, each waited for a
-  // short time at most.
+  sendFromSignalHandler(buffer_, filled);
+  buffered_.store(0, std::memory_order_relaxed);
+}
+
+// A signal must still end the process when nobody reads the output (a stopped pager):
+// each piece waits a bounded time for room.
+void StreamDevice::sendFromSignalHandler(const char* bytes, std::size_t size) {
   constexpr std::size_t kPiece = 4096;
   constexpr int kWaitPerPieceMs = 100;
-  for (std::size_t done = 0; done < filled;) {
+  for (std::size_t done = 0; done < size;) {
     pollfd out{output_.fd(), POLLOUT, 0};
     if (poll(&out, 1, kWaitPerPieceMs) <= 0 || !(out.revents & POLLOUT)) break;
-    ssize_t sent = ::write(output_.fd(), buffer_ + done, std::min(kPiece, filled - done));
+    ssize_t sent = ::write(output_.fd(), bytes + done, std::min(kPiece, size - done));
     if (sent < 0 && errno == EINTR) continue;
     if (sent <= 0) break;
     done += static_cast<std::size_t>(sent);
   }
-  buffered_.store(0, std::memory_order_relaxed);
 }
 
 void StreamDevice::moveCursor(int column, int row) {
@@ -293,15 +383,17 @@ void StreamDevice::moveCursor(int column, int row) {
   if (toRow == fromRow) {
     if (toColumn > fromColumn) appendRepeated(' ', static_cast<std::size_t>(toColumn - fromColumn));
     if (toColumn < fromColumn) appendRepeated('\b', static_cast<std::size_t>(fromColumn - toColumn));
-    return;
+    return handOver();
   }
   appendRepeated('\n', static_cast<std::size_t>(toRow > fromRow ? toRow - fromRow : 1));
   appendRepeated(' ', static_cast<std::size_t>(toColumn - 1));
+  handOver();
 }
 
 void StreamDevice::clearScreen() {
   if (cursor_.column() > 1) appendRepeated('\n', 1);
   cursor_.moveTo(1, 1);
+  handOver();
 }
 
 // --- input -------------------------------------------------------------------------

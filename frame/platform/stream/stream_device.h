@@ -12,9 +12,10 @@
 // reading that key ends the process through exitProcess with the end-of-input exit code
 // (consoleSetEndOfInputExitCode; 0 unless set).
 //
-// Output is plain text with no escape sequences: CP437 bytes as UTF-8, lines of at most
-// 80 columns (the cursor model wraps there and a line break is written). Cursor moves
-// become text that leaves the same picture when the stream is shown in a terminal:
+// Output is plain text with no escape sequences: CP437 bytes as UTF-8, and nothing that
+// was not written: the cursor model wraps at 80 columns (the line-full rule, the marker's
+// column) without a line break in the output. Cursor moves become text that leaves the
+// same picture when the stream is shown in a terminal:
 //   - to the right on the same row: spaces;
 //   - to the left on the same row: backspaces (as the BS byte does; nothing is erased);
 //   - to a row further down: one line break per row, then spaces up to the column;
@@ -24,12 +25,18 @@
 // row writes nothing, since what is already written cannot be taken back. BEL is not
 // written.
 //
-// Output is collected in a buffer of kBufferSize bytes and sent when the buffer is full,
-// before every read that may block, every wait and every sleep, and on every way out:
-// exitProcess, a return from main or std::exit, and the signals whose handlers restore the
-// terminal (see terminal_restore.h). So whoever is at the other end sees each prompt
-// before the program waits, while an end of line or std::flush costs no write of its own.
-// A failed write is said once on stderr and makes the exit status non-zero (posix_io.h).
+// On standard output the device's text goes into stdout's own buffer at the end of each
+// operation, after what printf and the rest of stdio wrote before it: one stream, in
+// order whatever the buffering, emptied by fflush(stdout) (before a fork, a system()) as
+// in any program. stdout gets a buffer of kBufferSize bytes unless the program chose one
+// before; it is sent when full, before every read that may block, every wait and every
+// sleep, and on every way out: exitProcess, a return from main or std::exit, and the
+// signals whose handlers restore the terminal (see terminal_restore.h). So whoever is at
+// the other end sees each prompt before the program waits, while an end of line or
+// std::flush costs no write of its own. The cursor model counts the columns of the text
+// stdio took from the program, as far as stdout's buffer still holds it
+// (program_streams.h). A failed write is said once on stderr and makes the exit status
+// non-zero (posix_io.h). On another descriptor (tests) the device writes it itself.
 //
 // Standard input (std::cin, scanf, fgets, getchar once startProgram routed it): the same
 // bytes, as they stand, taken from the one queue the keys come from, never more than one
@@ -46,9 +53,12 @@
 #include <atomic>
 #include <csignal>
 #include <cstddef>
+#include <memory>
+#include <string_view>
 
 #include "frame/platform/console_device.h"
 #include "frame/platform/posix_io.h"
+#include "frame/platform/program_streams.h"
 
 namespace brivel {
 
@@ -66,6 +76,7 @@ class StreamDevice : public CursorFollowingScreen<ConsoleDevice> {
   void writeCharacter(char32_t codePoint, std::string_view utf8, int cells) override;
   void flush() override;
   void streamFlushed() override {}
+  void takeProgramOutput() override;
   void moveCursor(int column, int row) override;
   void clearLineEnd() override {}
   void clearScreen() override;
@@ -108,6 +119,13 @@ class StreamDevice : public CursorFollowingScreen<ConsoleDevice> {
     buffered_.store(filled + 1, std::memory_order_relaxed);
   }
   void appendRepeated(char byte, std::size_t count);
+  // Gives what the buffer holds to stdout's buffer (on standard output), at the end of
+  // each operation, so that the program's own stdio output after it comes after it.
+  void handOver();
+  void sendBuffer();
+  // Moves the cursor model over text the program wrote, without writing it.
+  void follow(std::string_view bytes);
+  void sendFromSignalHandler(const char* bytes, std::size_t size);
   void lineFeed();
   void writeOne(unsigned char byte);
   // Reads what stdin has (waiting for it when block is true) into bytes_, whose bytes are
@@ -133,6 +151,9 @@ class StreamDevice : public CursorFollowingScreen<ConsoleDevice> {
 
   int input_;
   OutputChannel output_;
+  const bool viaStdout_;
+  const char* stdoutMark_ = nullptr;  // where stdout's buffer ended after the last hand-over
+  std::unique_ptr<ProcessWriteCount> writes_;  // made at the first output of the program's
   // The buffer is a fixed array and its fill an atomic count, so that a signal handler
   // can send what is in it while the program was in the middle of adding to it.
   char buffer_[kBufferSize];

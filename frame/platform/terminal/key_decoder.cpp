@@ -333,10 +333,10 @@ void KeyDecoder::finishCsi(unsigned char final) {
   }
   std::vector<int> numbers;
   if (!parseParameters(pending_, numbers)) return;  // private markers, sub-parameters
-  if (final == 'R' && expectCursorReport_ && numbers.size() == 2 && numbers[0] >= 1 &&
+  if (final == 'R' && expectedReports_ > 0 && numbers.size() == 2 && numbers[0] >= 1 &&
       numbers[1] >= 1) {
     cursor_.push_back(CursorReport{numbers[0], numbers[1]});
-    expectCursorReport_ = false;
+    --expectedReports_;
     return;
   }
   int modifier = parameterOr(numbers, 1, 1);

@@ -95,8 +95,11 @@ class KeyDecoder {
   std::int64_t deadline() const;
 
   // While a cursor position report is expected, "ESC [ n ; m R" is one; otherwise
-  // "ESC [ 1 ; m R" is F3 with modifiers (xterm sends both in that form).
-  void expectCursorReport(bool expected) { expectCursorReport_ = expected; }
+  // "ESC [ 1 ; m R" is F3 with modifiers (xterm sends both in that form). Each report
+  // taken is one expected less: several requests in flight expect as many answers, which
+  // may come in one read.
+  void expectCursorReport(bool expected) { expectedReports_ = expected ? 1 : 0; }
+  void expectCursorReports(std::size_t count) { expectedReports_ = count; }
 
   bool keyWaiting() const { return nextKey_ < keys_.size(); }
   // The next key byte (0..255), or -1 when none is waiting.
@@ -134,7 +137,7 @@ class KeyDecoder {
   std::int64_t lastByteMs_ = 0;
   std::int64_t tailUntilMs_ = 0;  // end of the watch for the rest of a broken mouse report
   Utf8Sequence character_;   // a typed UTF-8 character being assembled
-  bool expectCursorReport_ = false;
+  std::size_t expectedReports_ = 0;
   // The keys decoded and not yet taken: keys_[nextKey_] on. The vector keeps its storage
   // when it has been read to its end, so that keys coming and going allocate nothing.
   std::vector<unsigned char> keys_;

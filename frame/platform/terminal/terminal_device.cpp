@@ -33,6 +33,9 @@ std::string cursorTo(int column, int row) {
 
 std::string csi(int count, char final) { return "\x1b[" + std::to_string(count) + final; }
 
+// IND: the cursor one row down in its column, scrolling at the bottom.
+constexpr const char* kIndex = "\x1b" "D";
+
 // A cell of the row as the terminal shows it; the second cell of a wide character (0) is
 // part of the first and shows nothing of its own.
 std::string cellText(char32_t cell) {
@@ -81,7 +84,7 @@ TerminalKind terminalKindFromEnvironment() {
   return terminfoEntryExists(name) ? TerminalKind::Capable : TerminalKind::Dumb;
 }
 
-TerminalDevice::TerminalDevice(int inputFd, int outputFd, TerminalKind kind)
+TerminalDevice::TerminalDevice(int inputFd, int outputFd, TerminalKind kind, ProgramOutput programOutput)
     : CursorFollowingScreen(kDefaultColumns, kDefaultRows),
       input_(inputFd),
       output_(outputFd),
@@ -96,6 +99,7 @@ TerminalDevice::TerminalDevice(int inputFd, int outputFd, TerminalKind kind)
   pending_.reserve(kPendingReserved);
   ready_ = terminalEnterRawMode(input_, output_);
   if (!ready_) return;
+  if (programOutput == ProgramOutput::Watched) writes_ = std::make_unique<ProcessWriteCount>();
   terminalAllowSequences(!dumb_);
   readSize();
   readStartPosition();
@@ -146,7 +150,6 @@ void TerminalDevice::emit(unsigned char byte) {
         if (rowEnd_ > 0) send(" \b");
         startRowOpen_ = false;
       }
-      // Output processing is off: LF alone would keep the column.
       emitLineBreak(terminalRowFor(before));
       return;
     case '\r':
@@ -213,10 +216,10 @@ int TerminalDevice::terminalRowFor(int column) const {
   return wrapPending_ ? screenRowOf(column - 1) : screenRowOf(column);
 }
 
-// To column 1 below every one of the terminal's rows the model's row took.
+// To column 1 below every one of the terminal's rows the model's row took. The terminal
+// sends LF as CR LF (terminal_restore.h).
 void TerminalDevice::emitLineBreak(int terminalRow) {
   int lastRow = std::max(screenRowOf(std::max(rowEnd_, 1)), terminalRow);
-  send("\r");
   send(std::string(static_cast<std::size_t>(lastRow - terminalRow + 1), '\n'));
   wrapPending_ = false;
   newRowCells();
@@ -258,8 +261,9 @@ void TerminalDevice::moveWithinRow(int fromColumn, int toColumn) {
   int toRow = screenRowOf(toColumn);
   int toScreenColumn = screenColumnOf(toColumn);
   if (toRow < fromRow) send(csi(fromRow - toRow, 'A'));
-  // LF, not CUD: a row the wide row has not reached yet may have to scroll into view.
-  if (toRow > fromRow) send(std::string(static_cast<std::size_t>(toRow - fromRow), '\n'));
+  // IND (down a row, column kept), not CUD: a row the wide row has not reached yet may
+  // have to scroll into view; not LF, which the terminal sends as CR LF.
+  for (int row = fromRow; row < toRow; ++row) send(kIndex);
   // CR even when the model has the cursor in column 1 already: it costs a byte and holds
   // when the model's column is wrong.
   if (toScreenColumn == 1)
@@ -281,6 +285,7 @@ void TerminalDevice::flush() {
   if (pending_.empty()) return;
   // A terminal that is gone takes no output; the input side notices and ends the process.
   sink_.send(pending_.data(), pending_.size());
+  if (writes_) writes_->addOwn(pending_.size());
   pending_.clear();
   // The start's request went out with this: it is given up kLateCursorReportMs from now.
   if (!requests_.empty() && requests_.back().expiresMs == kNotSent)
@@ -344,7 +349,10 @@ void TerminalDevice::clearRowFrom(int column) {
   send("\x1b[K");
   // On a narrow terminal the rest of the row stands on the terminal's rows below.
   int below = std::max(0, screenRowOf(std::max(end, column)) - screenRowOf(column));
-  for (int row = 0; row < below; ++row) send("\n\x1b[2K");
+  for (int row = 0; row < below; ++row) {
+    send(kIndex);
+    send("\x1b[2K");
+  }
   if (below > 0) send(csi(below, 'A'));
 }
 
@@ -359,7 +367,7 @@ void TerminalDevice::clearScreen() {
     send("\x1b[H\x1b[2J");
     rowKnown_ = true;
   } else if (!onFreshRow) {
-    send("\r\n");  // as on a pipe: nothing is blanked, the next output starts a new line
+    send("\n");  // as on a pipe: nothing is blanked, the next output starts a new line
   }
   sendUnlessHeld();
 }
@@ -419,7 +427,7 @@ void TerminalDevice::placeStartRowCells(int startColumn) {
     rowEnd_ = at % columns + 1;
   }
   if (end == columns) {
-    send("\r\n");
+    send("\n");
     sendUnlessHeld();
   }
 }
@@ -436,7 +444,7 @@ bool TerminalDevice::queuePositionRequest() {
   if (requests_.empty()) log_.clear();
   requests_.push_back(ReportRequest{log_.size(), kNotSent, false, cursor_.column(),
                                     terminalRowFor(cursor_.column())});
-  decoder_.expectCursorReport(true);
+  decoder_.expectCursorReports(requests_.size());
   send("\x1b[6n");
   return true;
 }
@@ -482,7 +490,7 @@ void TerminalDevice::takeInPosition(const CursorReport& report) {
     if (request.stale) requestPosition();
     return;
   }
-  decoder_.expectCursorReport(true);
+  decoder_.expectCursorReports(requests_.size());
   // Entries only an answered request needed are dropped.
   std::size_t keep = requests_.front().logStart;
   log_.erase(log_.begin(), log_.begin() + static_cast<std::ptrdiff_t>(keep));
@@ -528,6 +536,28 @@ void TerminalDevice::screenMayHaveChanged() {
   requestPosition();
 }
 
+void TerminalDevice::takeProgramOutput() {
+  if (!writes_) return;
+  flushProgramStreams();
+  writes_->addOwn(terminalTakeBytesWritten());
+  if (!writes_->foreignWritesSinceLastLook() || dumb_) return;
+  guessPositionAfterProgramOutput();
+}
+
+// The program's output went to the terminal's cursor, wherever the model had it: the
+// model starts over as at the start, from column 1 of its row, and the answer places it.
+// Answers to requests sent before that output no longer say where the cursor is.
+void TerminalDevice::guessPositionAfterProgramOutput() {
+  for (ReportRequest& request : requests_) request.stale = true;
+  endStartGuess();
+  wrapPending_ = false;
+  newRowCells();
+  cursor_.moveTo(1, cursor_.row());
+  rowKnown_ = false;
+  readStartPosition();
+  flush();
+}
+
 void TerminalDevice::continued() {
   // The shell wrote its lines while the program was stopped; the terminal's cursor stands
   // at the start of a fresh row. The row is drawn there again.
@@ -566,8 +596,10 @@ bool TerminalDevice::pump(int waitMs, int extraDescriptor) {
   if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
     char buffer[4096];
     ssize_t got = ::read(input_, buffer, sizeof buffer);
-    if (got > 0)
+    if (got > 0) {
+      decoder_.expectCursorReports(requests_.size());
       decoder_.feed(buffer, static_cast<std::size_t>(got), nowMs());
+    }
     else if (got == 0 || (errno != EINTR && errno != EAGAIN))
       inputEnded();
   }

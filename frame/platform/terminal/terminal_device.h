@@ -39,6 +39,11 @@
 // Requests not answered within kLateCursorReportMs of being sent are given up; the model
 // then goes on from its own count.
 //
+// Output the program wrote around the library (printf, std::cerr, a child process; see
+// program_streams.h) may have moved the terminal's cursor anywhere: when the process wrote
+// bytes the device did not send, the model starts a guess as at the start (column 1 of
+// the row, the cells written since kept from column 1) and the position is asked again.
+//
 // Continue after a stop: the shell wrote on the screen meanwhile, so the cursor's row (the
 // prompt and what was typed) is drawn again from column 1 where the terminal's cursor now
 // stands, and the position is asked again.
@@ -69,6 +74,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,6 +83,7 @@
 #include "frame/platform/terminal/key_decoder.h"
 #include "frame/platform/mouse_driver_model.h"
 #include "frame/platform/posix_io.h"
+#include "frame/platform/program_streams.h"
 
 namespace brivel {
 
@@ -98,9 +105,15 @@ class TerminalDevice : public CursorFollowingScreen<ConsoleDevice> {
   // Room made at the start for output not yet sent.
   static constexpr std::size_t kPendingReserved = 4096;
 
+  // What the device does when the program wrote around it.
+  enum class ProgramOutput {
+    Ignored,  // a device under test, whose process writes for its own reasons
+    Watched,  // the program's device: its writes are counted (program_streams.h)
+  };
   // Puts the terminal on inputFd into raw mode. ready() is false when it is not a
   // terminal whose settings can be changed.
-  explicit TerminalDevice(int inputFd = 0, int outputFd = 1, TerminalKind kind = TerminalKind::Capable);
+  explicit TerminalDevice(int inputFd = 0, int outputFd = 1, TerminalKind kind = TerminalKind::Capable,
+                          ProgramOutput programOutput = ProgramOutput::Ignored);
   ~TerminalDevice() override;
 
   bool ready() const { return ready_; }
@@ -129,6 +142,7 @@ class TerminalDevice : public CursorFollowingScreen<ConsoleDevice> {
   void clearLineEnd() override;
   void clearScreen() override;
   void screenMayHaveChanged() override;
+  void takeProgramOutput() override;
 
   bool keyWaiting() override;
   int getKey() override;
@@ -181,6 +195,7 @@ class TerminalDevice : public CursorFollowingScreen<ConsoleDevice> {
   void clearRowFrom(int column);
   void newRowCells();
   void redrawRow();
+  void guessPositionAfterProgramOutput();
   void requestPosition();
   bool queuePositionRequest();
   void takeInPosition(const CursorReport& report);
@@ -228,6 +243,7 @@ class TerminalDevice : public CursorFollowingScreen<ConsoleDevice> {
   std::string pending_;  // output not yet written to the terminal
   bool held_ = false;    // setOutputHeld: writes, moves and clearing keep collecting
   OutputChannel sink_;   // output_, remembering a failed write for the exit status
+  std::unique_ptr<ProcessWriteCount> writes_;  // null when program output is ignored
   std::chrono::steady_clock::time_point start_;
   bool trackingRequested_ = false;
   bool reportingOn_ = false;

@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -21,9 +22,15 @@ volatile sig_atomic_t rawActive = 0;  // the terminal is in raw mode now
 volatile sig_atomic_t mouseWanted = 0;
 volatile sig_atomic_t sequencesAllowed = 1;  // a dumb terminal gets no escape sequences
 int inputDescriptor = 0;
+// The process that changed the modes: a child forked from it (an exec that failed, a
+// child that exits or crashes) leaves the terminal alone, since its parent still uses it.
+volatile pid_t modesOwner = 0;
 int outputDescriptor = 1;
 int resizePipe[2] = {-1, -1};
 void (*volatile signalExitHook)() = nullptr;
+// Bytes written here (sequences, the resize pipe), handlers included, for the terminal
+// device's count of what the program wrote around it. Lock-free, so handlers may add.
+std::atomic<std::size_t> bytesWritten{0};
 
 constexpr char kMouseOn[] = "\x1b[?1003h\x1b[?1006h";
 // Every tracking mode a terminal may have, so none is left on.
@@ -45,6 +52,7 @@ void writeAll(const char* text, std::size_t size) {
     ssize_t done = ::write(outputDescriptor, text, size);
     if (done < 0 && errno == EINTR) continue;
     if (done <= 0) return;
+    bytesWritten.fetch_add(static_cast<std::size_t>(done), std::memory_order_relaxed);
     text += done;
     size -= static_cast<std::size_t>(done);
   }
@@ -59,9 +67,9 @@ void runSignalExitHook() {
   if (void (*hook)() = signalExitHook) hook();
 }
 
-// Async-signal-safe: write and tcsetattr only.
+// Async-signal-safe: write, getpid and tcsetattr only.
 void leaveRawMode() {
-  if (!rawActive) return;
+  if (!rawActive || getpid() != modesOwner) return;
   if (mouseWanted) writeText(kMouseOff);
   if (sequencesAllowed) writeText(kCursorShown);
   tcsetattr(inputDescriptor, TCSANOW, &savedSettings);
@@ -69,7 +77,7 @@ void leaveRawMode() {
 }
 
 void enterRawModeAgain() {
-  if (!rawWanted || rawActive) return;
+  if (!rawWanted || rawActive || getpid() != modesOwner) return;
   if (tcsetattr(inputDescriptor, TCSANOW, &rawSettings) != 0) return;
   rawActive = 1;
   if (mouseWanted) writeText(kMouseOn);
@@ -151,9 +159,9 @@ constexpr char kResized = 1;
 constexpr char kContinued = 2;
 
 void notifyScreenChange(char what) {
-  if (resizePipe[1] >= 0 && ::write(resizePipe[1], &what, 1) < 0) {
-    // The pipe is full: a change is already waiting to be read.
-  }
+  if (resizePipe[1] >= 0 && ::write(resizePipe[1], &what, 1) == 1)
+    bytesWritten.fetch_add(1, std::memory_order_relaxed);
+  // A full pipe: a change is already waiting to be read.
 }
 
 void onContinue(int) {
@@ -211,9 +219,12 @@ bool terminalEnterRawMode(int inputFd, int outputFd) {
     outputDescriptor = outputFd;
     rawSettings = savedSettings;
     // Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z arrive as bytes, CR is not made LF, nothing is
-    // echoed, bytes come one at a time, and output goes out exactly as written.
+    // echoed, and bytes come one at a time. Output keeps one processing step of the
+    // terminal's normal mode, LF sent as CR LF, so that a line that printf, a thread or a
+    // child process writes starts at column 1 as it would without the library; nothing
+    // else is changed on the way out.
     rawSettings.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-    rawSettings.c_oflag &= ~OPOST;
+    rawSettings.c_oflag = OPOST | ONLCR;
     rawSettings.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     rawSettings.c_cflag &= ~(CSIZE | PARENB);
     rawSettings.c_cflag |= CS8;
@@ -221,6 +232,7 @@ bool terminalEnterRawMode(int inputFd, int outputFd) {
     rawSettings.c_cc[VTIME] = 0;
   }
   installHandlersOnce();
+  modesOwner = getpid();
   rawWanted = 1;
   enterRawModeAgain();
   if (!rawActive) rawWanted = 0;  // the settings cannot be changed: not ours to restore
@@ -263,6 +275,8 @@ ScreenChanges terminalTakeScreenChanges() {
   }
   return changes;
 }
+
+std::size_t terminalTakeBytesWritten() { return bytesWritten.exchange(0, std::memory_order_relaxed); }
 
 void terminalAllowSequences(bool allowed) { sequencesAllowed = allowed ? 1 : 0; }
 

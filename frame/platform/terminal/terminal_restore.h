@@ -21,6 +21,8 @@
 // with the process.
 #pragma once
 
+#include <cstddef>
+
 namespace brivel {
 
 // Saves the settings of the terminal on inputFd (unless raw mode is already on and
@@ -50,6 +52,9 @@ struct ScreenChanges {
   bool continued = false;
 };
 ScreenChanges terminalTakeScreenChanges();
+// How many bytes this part wrote (mouse and cursor sequences, the resize pipe) since the
+// last call: the terminal device counts them as its own.
+std::size_t terminalTakeBytesWritten();
 // False for a terminal that cannot take escape sequences: the restore then sends none.
 void terminalAllowSequences(bool allowed);
 

@@ -1,0 +1,134 @@
+#include "frame/platform/program_streams.h"
+
+#include <fcntl.h>
+#include <stdio_ext.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <thread>
+
+namespace brivel {
+namespace {
+
+std::thread::id libraryThread;
+std::streambuf* libraryCoutBuffer = nullptr;
+
+// The put area of any stream buffer: pbase and pptr are protected, and a pointer to
+// them taken through a derived class reaches them on any std::streambuf.
+struct PutArea : std::streambuf {
+  static std::string_view of(std::streambuf* buffer) {
+    char* (std::streambuf::*base)() const = &PutArea::pbase;
+    char* (std::streambuf::*next)() const = &PutArea::pptr;
+    char* from = (buffer->*base)();
+    char* to = (buffer->*next)();
+    if (from == nullptr || to <= from) return {};
+    return std::string_view(from, static_cast<std::size_t>(to - from));
+  }
+};
+
+std::string_view pendingInFile(FILE* stream) {
+#ifdef __GLIBC__
+  std::size_t count = __fpending(stream);
+  if (count == 0 || stream->_IO_write_ptr == nullptr) return {};
+  return std::string_view(stream->_IO_write_ptr - count, count);
+#else
+  (void)stream;
+  return {};
+#endif
+}
+
+std::uint64_t numberAfter(const char* text, const char* label) {
+  const char* at = std::strstr(text, label);
+  return at ? std::strtoull(at + std::strlen(label), nullptr, 10) : 0;
+}
+
+}  // namespace
+
+void markLibraryThread() { libraryThread = std::this_thread::get_id(); }
+
+bool onLibraryThread() {
+  return libraryThread == std::thread::id() || libraryThread == std::this_thread::get_id();
+}
+
+void setLibraryCoutBuffer(std::streambuf* buffer) { libraryCoutBuffer = buffer; }
+
+bool coutBypassesLibrary() { return libraryCoutBuffer && std::cout.rdbuf() != libraryCoutBuffer; }
+
+std::string_view stdoutBytesSince(const char*& mark, bool sentMeanwhile) {
+#ifdef __GLIBC__
+  const char* base = stdout->_IO_write_base;
+  const char* end = stdout->_IO_write_ptr;
+  const char* from = mark;
+  if (sentMeanwhile || from == nullptr || from < base || from > end) from = base;
+  mark = end;
+  if (from == nullptr || end <= from) return {};
+  return std::string_view(from, static_cast<std::size_t>(end - from));
+#else
+  (void)sentMeanwhile;
+  mark = nullptr;
+  return {};
+#endif
+}
+
+bool stdoutMovedFrom(const char* mark) {
+#ifdef __GLIBC__
+  return stdout->_IO_write_ptr != mark;
+#else
+  (void)mark;
+  return false;
+#endif
+}
+
+std::string_view programCoutBytes() {
+  if (!coutBypassesLibrary() || !std::cout.rdbuf()) return {};
+  return PutArea::of(std::cout.rdbuf());
+}
+
+std::string_view stdoutPendingForSignal() { return pendingInFile(stdout); }
+
+void flushProgramStreams() {
+  if (__fpending(stdout) > 0) std::fflush(stdout);
+  if (__fpending(stderr) > 0) std::fflush(stderr);
+  if (!coutBypassesLibrary()) return;
+  // The program's own buffers: sync_with_stdio(false) gives std::cout and std::clog
+  // buffers of their own on the descriptors.
+  if (!PutArea::of(std::cout.rdbuf()).empty()) std::cout.flush();
+  if (std::clog.rdbuf() && !PutArea::of(std::clog.rdbuf()).empty()) std::clog.flush();
+}
+
+bool programStreamsHoldOutput() {
+  if (__fpending(stdout) > 0 || __fpending(stderr) > 0) return true;
+  return coutBypassesLibrary() && !PutArea::of(std::cout.rdbuf()).empty();
+}
+
+ProcessWriteCount::ProcessWriteCount() : fd_(::open("/proc/self/io", O_RDONLY | O_CLOEXEC)) {
+  seen_ = read();
+}
+
+ProcessWriteCount::~ProcessWriteCount() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+// wchar: every byte passed to write(2) by any thread of the process, and by its
+// children once waited for.
+std::uint64_t ProcessWriteCount::read() {
+  if (fd_ < 0) return 0;
+  char text[512];
+  ssize_t got = ::pread(fd_, text, sizeof text - 1, 0);
+  if (got <= 0) return 0;
+  text[got] = '\0';
+  return numberAfter(text, "wchar:");
+}
+
+bool ProcessWriteCount::foreignWritesSinceLastLook() {
+  if (fd_ < 0) return true;
+  std::uint64_t before = seen_ + own_;
+  own_ = 0;
+  seen_ = read();
+  return seen_ > before;
+}
+
+}  // namespace brivel
