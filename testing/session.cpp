@@ -1,5 +1,10 @@
 #include "brivel/testing.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <deque>
 #include <iostream>
 #include <streambuf>
@@ -11,6 +16,7 @@
 #include "frame/platform/console_device.h"
 #include "frame/platform/console_internals.h"
 #include <brivel/frame/program_frame.h>
+#include "frame/platform/program_streams.h"
 #include "frame/platform/scripted/scripted_device.h"
 #include <brivel/graphics/graphics_mode.h>
 #include <brivel/input/line_editor.h>
@@ -66,6 +72,54 @@ std::string keyBytes(Key key) {
   throw std::invalid_argument("brivel::testing: unknown Key value");
 }
 
+// What the code under test writes to descriptors 1 and 2 (printf, puts, fwrite, std::cerr,
+// a std::cout of its own) while it runs, in a file in memory: the descriptors stay 1 and 2,
+// as in any program, and a file never blocks the writer, however much it writes before
+// the next console call reads it back.
+class DescriptorCapture {
+ public:
+  void start() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    file_ = memfd_create("brivel-session-output", MFD_CLOEXEC);
+    if (file_ < 0) return;
+    savedOutput_ = dup(STDOUT_FILENO);
+    savedError_ = dup(STDERR_FILENO);
+    dup2(file_, STDOUT_FILENO);
+    dup2(file_, STDERR_FILENO);
+    readUpTo_ = 0;
+  }
+  // What was written since the last call.
+  std::string take() {
+    if (file_ < 0) return {};
+    flushProgramStreams();
+    std::string bytes;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = pread(file_, buffer, sizeof buffer, readUpTo_)) > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(got));
+      readUpTo_ += got;
+    }
+    return bytes;
+  }
+  void stop() {
+    if (file_ < 0) return;
+    dup2(savedOutput_, STDOUT_FILENO);
+    dup2(savedError_, STDERR_FILENO);
+    close(savedOutput_);
+    close(savedError_);
+    close(file_);
+    file_ = -1;
+  }
+  bool active() const { return file_ >= 0; }
+
+ private:
+  int file_ = -1;
+  int savedOutput_ = -1;
+  int savedError_ = -1;
+  off_t readUpTo_ = 0;
+};
+
 // The scripted device, fed one keystroke at a time. A keystroke with a time is due then; one
 // without is typed when the program waits for a key: a read that finds none waiting, a
 // block for input, a sleep after a look that found none (a poll loop), or a hundred looks
@@ -117,6 +171,23 @@ class SessionDevice : public ScriptedDevice {
     checkTimeLimit();
   }
 
+  // What the program wrote to the descriptors goes on the screen before the library's
+  // next output, through the console's text decoding, as on a terminal.
+  void takeProgramOutput() override {
+    if (takingOutput_ || !capture_.active()) return;
+    std::string bytes = capture_.take();
+    if (bytes.empty()) return;
+    takingOutput_ = true;
+    consoleWrite(bytes.data(), bytes.size());
+    consoleSettleOutput();
+    takingOutput_ = false;
+  }
+  void startCapture() { capture_.start(); }
+  void stopCapture() {
+    takeProgramOutput();
+    capture_.stop();
+  }
+
  private:
   bool nextIsTimed() const { return !pending_.empty() && pending_.front().atMs != Session::WHEN_ASKED; }
 
@@ -142,6 +213,8 @@ class SessionDevice : public ScriptedDevice {
   bool lookedAndFoundNone_ = false;
   int emptyLooks_ = 0;
   std::int64_t timeLimitMs_ = DEFAULT_TIME_LIMIT_MS;
+  DescriptorCapture capture_;
+  bool takingOutput_ = false;
 };
 
 // A program that stopped in graphics mode leaves its window and overlay behind.
@@ -285,6 +358,12 @@ Session& Session::setTimeLimit(std::int64_t ms) {
 Outcome Session::run(const std::function<void()>& program) {
   State& s = *state_;
   s.exitCode.reset();
+  // The descriptors are the test's own again however the run ends.
+  struct Capturing {
+    SessionDevice& device;
+    explicit Capturing(SessionDevice& d) : device(d) { device.startCapture(); }
+    ~Capturing() { device.stopCapture(); }
+  } capturing(*s.device);
   try {
     program();
     s.outcome = Outcome::Returned;

@@ -404,3 +404,35 @@ TEST(SessionTest, OnlyOneSessionHoldsTheConsoleAtATime) {
 }
 
 }  // namespace
+
+namespace brivel::testing {
+namespace {
+
+// The C streams keep their descriptors in a session too, and everything written to them
+// reaches the screen in the order written, among std::cout's text and the library's own.
+TEST(SessionTest, EveryStandardStreamWritesToTheScreenInOrder) {
+  Session session;
+  session.type("7\n");
+  int outputDescriptor = -1;
+  int errorDescriptor = -1;
+  session.run([&] {
+    brivel::startProgram();
+    outputDescriptor = fileno(stdout);
+    errorDescriptor = fileno(stderr);
+    std::printf("printf ");
+    std::puts("puts");
+    std::fputs("fputs ", stdout);
+    std::fwrite("fwrite\n", 1, 7, stdout);
+    std::cout << "cout ";
+    std::cerr << "cerr\n";
+    std::fprintf(stderr, "stderr ");
+    brivel::inputInt("n? ");
+    std::printf("after %d\n", 1);
+  });
+  EXPECT_EQ(outputDescriptor, 1);
+  EXPECT_EQ(errorDescriptor, 2);
+  EXPECT_EQ(session.screen(), "printf puts\nfputs fwrite\ncout cerr\nstderr n? 7\nafter 1");
+}
+
+}  // namespace
+}  // namespace brivel::testing

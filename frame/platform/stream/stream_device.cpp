@@ -294,6 +294,9 @@ void StreamDevice::sendBuffer() {
 void StreamDevice::handOver() {
   if (!viaStdout_) return;
   sendBuffer();
+  // A std::cout of the program's own (sync_with_stdio(false)) writes to the descriptor
+  // itself when it is flushed: the library's text must be there before it.
+  if (coutBypassesLibrary()) return flush();
   stdoutBytesSince(stdoutMark_, false);
 }
 
