@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include <brivel/frame/platform/console_platform.h>
 #include <brivel/frame/program_frame.h>
 #include <brivel/input/prompted_input.h>
 
@@ -76,7 +77,8 @@ int threads() {
   brivel::startProgram();
   std::vector<std::thread> writers;
   for (int thread = 0; thread < 4; ++thread) writers.emplace_back(writeLines, thread);
-  for (int line = 0; line < 2000; ++line) brivel::consoleOut() << "T4 line " << line << "\n";
+  // A line in one insertion, as each thread writes it: stdio keeps each call whole.
+  for (int line = 0; line < 2000; ++line) brivel::consoleOut() << "T4 line " + std::to_string(line) + "\n";
   for (std::thread& writer : writers) writer.join();
   return finish(brivel::inputInt("n? "));
 }
