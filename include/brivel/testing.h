@@ -23,6 +23,9 @@
 // line editor, the mouse flags, the end-of-input exit code), resetting them as at the start
 // of a process, and gives the console back when destroyed. While it lives, std::cout
 // writes to the session's screen; the stream the test framework had is restored after.
+// While run() or runToExit() runs, descriptors 1 and 2 write into a file in memory whose
+// text the screen shows in order with the rest (printf, puts, fwrite, std::cerr); they
+// are the test's own again once the run is over.
 //
 // After startProgram, std::cin, std::getline, scanf, fgets and getchar read the script's
 // keys a line at a time through the line editor, as on a terminal. What stdio keeps of a

@@ -283,10 +283,11 @@ void StreamDevice::sendBuffer() {
   std::size_t filled = buffered_.load(std::memory_order_relaxed);
   if (filled == 0) return;
   sending_ = 1;
-  if (!viaStdout_)
+  if (!viaStdout_) {
     output_.send(buffer_, filled);
-  else if (!output_.failed())
+  } else if (!output_.failed()) {
     std::fwrite(buffer_, 1, filled, stdout);
+  }
   buffered_.store(0, std::memory_order_relaxed);
   sending_ = 0;
 }
@@ -311,17 +312,14 @@ void StreamDevice::flush() {
     std::clearerr(stdout);
   }
   stdoutBytesSince(stdoutMark_, true);
-  if (writes_) writes_->foreignWritesSinceLastLook();
 }
 
 void StreamDevice::takeProgramOutput() {
   if (!viaStdout_) return;
-  if (stdoutMovedFrom(stdoutMark_)) {
-    // A first look sets the count going: nothing was sent unseen before it.
-    bool sent = writes_ != nullptr && writes_->foreignWritesSinceLastLook();
-    if (!writes_) writes_ = std::make_unique<ProcessWriteCount>();
-    follow(stdoutBytesSince(stdoutMark_, sent));
-  }
+  // stdout's buffer ending before the mark was sent meanwhile: all it holds is the
+  // program's. One that was sent and took more than the mark again is not told apart;
+  // its last line end, which the column depends on, is still seen.
+  if (stdoutMovedFrom(stdoutMark_)) follow(stdoutBytesSince(stdoutMark_, false));
   std::string_view cout = programCoutBytes();
   if (cout.empty()) return;
   // A std::cout of the program's own writes to the descriptor itself: what stdout holds
@@ -329,7 +327,6 @@ void StreamDevice::takeProgramOutput() {
   follow(cout);
   flush();
   std::cout.flush();
-  if (writes_) writes_->foreignWritesSinceLastLook();
 }
 
 void StreamDevice::follow(std::string_view bytes) {

@@ -153,7 +153,6 @@ class StreamDevice : public CursorFollowingScreen<ConsoleDevice> {
   OutputChannel output_;
   const bool viaStdout_;
   const char* stdoutMark_ = nullptr;  // where stdout's buffer ended after the last hand-over
-  std::unique_ptr<ProcessWriteCount> writes_;  // made at the first output of the program's
   // The buffer is a fixed array and its fill an atomic count, so that a signal handler
   // can send what is in it while the program was in the middle of adding to it.
   char buffer_[kBufferSize];

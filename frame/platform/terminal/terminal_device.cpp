@@ -115,18 +115,18 @@ TerminalDevice::~TerminalDevice() {
 // --- output ------------------------------------------------------------------------
 
 int TerminalDevice::column() {
-  if (startRowOpen_) settlePosition();
+  if (startRowOpen_ || positionUnverified_) settlePosition();
   return cursor_.column();
 }
 
 int TerminalDevice::row() {
-  if (startGuessed_ && !rowKnown_) settlePosition();
+  if ((startGuessed_ && !rowKnown_) || positionUnverified_) settlePosition();
   return cursor_.row();
 }
 
 // A wrap on the start row is counted where the terminal made it, which the answer tells.
 std::int64_t TerminalDevice::lineCount() {
-  if (startRowOpen_) settlePosition();
+  if (startRowOpen_ || positionUnverified_) settlePosition();
   return cursor_.lineCount();
 }
 
@@ -480,12 +480,17 @@ void TerminalDevice::takeInPosition(const CursorReport& report) {
       else
         followed.moveTo(entry.first, entry.second);
     }
+    if (positionUnverified_ && followed.column() != cursor_.column()) {
+      newRowCells();
+      rowEnd_ = followed.column() - 1;
+    }
     cursor_.moveTo(followed.column(), followed.row());
     rowKnown_ = true;
     answered_ = true;
   }
   if (requests_.empty()) {
     log_.clear();
+    positionUnverified_ = false;
     // The answer came too late to follow on from: ask once more.
     if (request.stale) requestPosition();
     return;
@@ -506,6 +511,7 @@ void TerminalDevice::dropExpiredRequests(std::int64_t now) {
   if (!dropped) return;
   if (requests_.empty()) {
     endStartGuess();
+    positionUnverified_ = false;
     log_.clear();
     // A report typed by a key (Shift-F3 is ESC [ 1 ; 2 R) is a key again.
     decoder_.expectCursorReport(false);
@@ -528,6 +534,7 @@ void TerminalDevice::settlePosition() {
   // A terminal that did not answer in time: the model goes on from its own count, as from
   // column 1 of row 1 when the start was not answered.
   endStartGuess();
+  positionUnverified_ = false;
 }
 
 void TerminalDevice::screenMayHaveChanged() {
@@ -544,18 +551,19 @@ void TerminalDevice::takeProgramOutput() {
   guessPositionAfterProgramOutput();
 }
 
-// The program's output went to the terminal's cursor, wherever the model had it: the
-// model starts over as at the start, from column 1 of its row, and the answer places it.
-// Answers to requests sent before that output no longer say where the cursor is.
+// The program's output may have moved the terminal's cursor anywhere (or was written
+// elsewhere: the count cannot tell a terminal from a file). The position is asked, and
+// what needs the real place (the column, the row, the count of rows) waits for the answer;
+// the answer follows on from where the cursor was when it was asked, as every answer
+// does. An answer that moves the cursor shows that the row holds text the model did not
+// write: its cells are taken as blanks written up to there.
+// On a terminal narrower than 80 columns an answer names one of the terminal's rows of the
+// model's row, which only the model's own count can tell: there the model goes on from its
+// count.
 void TerminalDevice::guessPositionAfterProgramOutput() {
-  for (ReportRequest& request : requests_) request.stale = true;
-  endStartGuess();
-  wrapPending_ = false;
-  newRowCells();
-  cursor_.moveTo(1, cursor_.row());
-  rowKnown_ = false;
-  readStartPosition();
-  flush();
+  if (!ready_ || width_ < cursor_.columns()) return;
+  positionUnverified_ = true;
+  requestPosition();
 }
 
 void TerminalDevice::continued() {

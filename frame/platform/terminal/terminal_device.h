@@ -41,8 +41,8 @@
 //
 // Output the program wrote around the library (printf, std::cerr, a child process; see
 // program_streams.h) may have moved the terminal's cursor anywhere: when the process wrote
-// bytes the device did not send, the model starts a guess as at the start (column 1 of
-// the row, the cells written since kept from column 1) and the position is asked again.
+// bytes the device did not send, the position is asked again, and the column, the row and
+// the count of rows wait for the answer (at most kCursorReportTimeoutMs).
 //
 // Continue after a stop: the shell wrote on the screen meanwhile, so the cursor's row (the
 // prompt and what was typed) is drawn again from column 1 where the terminal's cursor now
@@ -238,6 +238,9 @@ class TerminalDevice : public CursorFollowingScreen<ConsoleDevice> {
   // ... and the cursor is still on the row where the program started, whose cells
   // rowCells_ holds from column 1: the terminal's columns are the start column's.
   bool startRowOpen_ = false;
+  // The program wrote around the device since the model was last sure of its place: what
+  // needs the real place waits for the answer asked then.
+  bool positionUnverified_ = false;
   KeyDecoder decoder_;
   MouseDriverModel mouse_;
   std::string pending_;  // output not yet written to the terminal
