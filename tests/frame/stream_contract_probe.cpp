@@ -14,6 +14,9 @@
 //   stream_contract_probe freopen      stdout to a file (argv[2]) and back, stdin from a
 //                                      file (argv[3]) and back, around number entries
 //   stream_contract_probe long         a line of 100 characters, then a number entry
+//   stream_contract_probe child        system() runs a child that lists a folder and puts
+//                                      the terminal back in its normal mode, then a number
+//                                      entry
 // Each ends by printing the number and returning from main.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,6 +121,14 @@ int longLine() {
   return finish(brivel::inputInt("n? "));
 }
 
+int child() {
+  brivel::startProgram();
+  std::printf("the child:\n");
+  std::fflush(stdout);
+  if (std::system("echo listed; stty sane 2>/dev/null") != 0) return 2;
+  return finish(brivel::inputInt("n? "));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,5 +140,6 @@ int main(int argc, char** argv) {
   if (mode == "fork") return forked();
   if (mode == "freopen" && argc > 3) return reopened(argv[2], argv[3]);
   if (mode == "long") return longLine();
+  if (mode == "child") return child();
   return 64;
 }

@@ -103,6 +103,9 @@ TEST_F(StreamContractInTmux, ThePromptIsShownAndTheMarkerStandsUnderTheFaultyCha
       {"unsync", "unsynchronised\nn?", "n? "},
       {"setvbuf", "buffered n?", "buffered n? "},
       {"fork", "before the fork\nand std::cout child 3\nn?", "n? "},
+      // The child's output moved the cursor, and it left the terminal in its normal mode:
+      // the entry is raw again and the marker still stands under the x.
+      {"child", "the child:\nlisted\nn?", "n? "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);

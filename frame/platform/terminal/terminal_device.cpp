@@ -441,6 +441,9 @@ void TerminalDevice::requestPosition() {
 // not asked.
 bool TerminalDevice::queuePositionRequest() {
   if (dumb_ || !ready_) return false;
+  // The answer must come in raw mode: a child may have put the terminal back in its
+  // normal mode, which would echo the answer and hold it until a line end.
+  terminalKeepRawMode();
   if (requests_.empty()) log_.clear();
   requests_.push_back(ReportRequest{log_.size(), kNotSent, false, cursor_.column(),
                                     terminalRowFor(cursor_.column())});
@@ -650,6 +653,7 @@ void TerminalDevice::takeInReports() {
 
 bool TerminalDevice::keyWaiting() {
   if (!ready_) return false;
+  terminalKeepRawMode();
   pump(0, -1);
   return decoder_.keyWaiting();
 }
@@ -663,6 +667,7 @@ int TerminalDevice::getKey() {
 
 void TerminalDevice::waitForInput(std::int32_t timeoutMs, int extraDescriptor) {
   flush();
+  terminalKeepRawMode();
   std::int64_t deadline = timeoutMs < 0 ? -1 : nowMs() + timeoutMs;
   std::uint64_t mouseChanges = mouse_.changeCount();
   int waitMs = 0;  // first look at what is already there

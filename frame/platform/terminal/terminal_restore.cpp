@@ -239,6 +239,16 @@ bool terminalEnterRawMode(int inputFd, int outputFd) {
   return rawActive != 0;
 }
 
+void terminalKeepRawMode() {
+  if (!rawActive || getpid() != modesOwner) return;
+  struct termios now;
+  if (tcgetattr(inputDescriptor, &now) != 0) return;
+  bool same = now.c_iflag == rawSettings.c_iflag && now.c_oflag == rawSettings.c_oflag &&
+              now.c_lflag == rawSettings.c_lflag && now.c_cc[VMIN] == rawSettings.c_cc[VMIN] &&
+              now.c_cc[VTIME] == rawSettings.c_cc[VTIME];
+  if (!same) tcsetattr(inputDescriptor, TCSANOW, &rawSettings);
+}
+
 void terminalInstallSignalHandlers() { installHandlersOnce(); }
 
 void terminalSetSignalExitHook(void (*hook)()) { signalExitHook = hook; }

@@ -31,6 +31,10 @@ namespace brivel {
 // arrives as 3), no output processing, reads return as soon as one byte is there.
 // False when fd is not a terminal whose settings can be read.
 bool terminalEnterRawMode(int inputFd, int outputFd);
+// Puts raw mode back when something else changed the terminal's settings while raw mode
+// is ours (a child such as system("stty sane"), or an editor that crashed): called before
+// the device reads keys.
+void terminalKeepRawMode();
 // Installs the handlers (once) without touching the terminal, for a process whose output
 // is not a terminal: its signals end it as before, after the exit hook.
 void terminalInstallSignalHandlers();
