@@ -292,8 +292,13 @@ void StreamDevice::sendBuffer() {
   sending_ = 0;
 }
 
+void StreamDevice::setOutputHeld(bool held) {
+  held_ = held;
+  if (!held) handOver();
+}
+
 void StreamDevice::handOver() {
-  if (!viaStdout_) return;
+  if (!viaStdout_ || held_) return;
   sendBuffer();
   // A std::cout of the program's own (sync_with_stdio(false)) writes to the descriptor
   // itself when it is flushed: the library's text must be there before it.

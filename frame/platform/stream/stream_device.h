@@ -76,6 +76,9 @@ class StreamDevice : public CursorFollowingScreen<ConsoleDevice> {
   void writeCharacter(char32_t codePoint, std::string_view utf8, int cells) override;
   void flush() override;
   void streamFlushed() override {}
+  // While held (the line editor's entry), no code of the program's runs on this thread:
+  // the text goes to stdout when the hold ends or a read may block.
+  void setOutputHeld(bool held) override;
   void takeProgramOutput() override;
   void moveCursor(int column, int row) override;
   void clearLineEnd() override {}
@@ -153,6 +156,7 @@ class StreamDevice : public CursorFollowingScreen<ConsoleDevice> {
   OutputChannel output_;
   const bool viaStdout_;
   const char* stdoutMark_ = nullptr;  // where stdout's buffer ended after the last hand-over
+  bool held_ = false;
   // The buffer is a fixed array and its fill an atomic count, so that a signal handler
   // can send what is in it while the program was in the middle of adding to it.
   char buffer_[kBufferSize];
