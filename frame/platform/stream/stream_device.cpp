@@ -140,7 +140,13 @@ StreamDevice::StreamDevice(int inputFd, int outputFd, int columns, int rows)
       input_(inputFd),
       output_(outputFd),
       viaStdout_(outputFd == STDOUT_FILENO) {
-  if (viaStdout_) giveStdoutABuffer();
+  if (viaStdout_) {
+    giveStdoutABuffer();
+    // Line-buffered or unbuffered, stdio sends the program's text at once: the device's
+    // must be in stdout before it from the start.
+    throughStdio_ = __flbf(stdout) != 0 || __fbufsize(stdout) <= 1;
+    stdoutBytesSince(stdoutMark_, false);
+  }
   static bool registered = false;
   if (!registered) {
     registered = true;
@@ -279,11 +285,15 @@ void StreamDevice::appendRepeated(char byte, std::size_t count) {
   }
 }
 
+// Until the program writes to stdout itself, the device's text goes to the descriptor
+// from its own buffer, as fast as before; from then on (or from the start, when stdout is
+// not fully buffered) it goes into stdout's buffer at the end of each operation, so that
+// the two keep their order in one stream.
 void StreamDevice::sendBuffer() {
   std::size_t filled = buffered_.load(std::memory_order_relaxed);
   if (filled == 0) return;
   sending_ = 1;
-  if (!viaStdout_) {
+  if (!viaStdout_ || !throughStdio_) {
     output_.send(buffer_, filled);
   } else if (!output_.failed()) {
     std::fwrite(buffer_, 1, filled, stdout);
@@ -298,7 +308,7 @@ void StreamDevice::setOutputHeld(bool held) {
 }
 
 void StreamDevice::handOver() {
-  if (!viaStdout_ || held_) return;
+  if (!throughStdio_ || held_) return;
   sendBuffer();
   // A std::cout of the program's own (sync_with_stdio(false)) writes to the descriptor
   // itself when it is flushed: the library's text must be there before it.
@@ -307,8 +317,15 @@ void StreamDevice::handOver() {
 }
 
 void StreamDevice::flush() {
+  if (!viaStdout_) return sendBuffer();
+  // Before the program wrote to stdout the device's own text is the older one.
+  if (!throughStdio_) sendBuffer();
+  if (__fpending(stdout) > 0 || throughStdio_) sendThroughStdio();
+  stdoutBytesSince(stdoutMark_, true);
+}
+
+void StreamDevice::sendThroughStdio() {
   sendBuffer();
-  if (!viaStdout_) return;
   errno = 0;
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     // A reader that went away is no failure (posix_io.h); stdio keeps trying otherwise.
@@ -316,7 +333,6 @@ void StreamDevice::flush() {
     if (error != EPIPE) output_.noteFailure(error);
     std::clearerr(stdout);
   }
-  stdoutBytesSince(stdoutMark_, true);
 }
 
 void StreamDevice::takeProgramOutput() {
@@ -324,12 +340,20 @@ void StreamDevice::takeProgramOutput() {
   // stdout's buffer ending before the mark was sent meanwhile: all it holds is the
   // program's. One that was sent and took more than the mark again is not told apart;
   // its last line end, which the column depends on, is still seen.
-  if (stdoutMovedFrom(stdoutMark_)) follow(stdoutBytesSince(stdoutMark_, false));
+  if (stdoutMovedFrom(stdoutMark_)) {
+    follow(stdoutBytesSince(stdoutMark_, false));
+    if (!throughStdio_) {
+      // The device's text came before the program's, which stdio still holds.
+      sendBuffer();
+      throughStdio_ = true;
+    }
+  }
   std::string_view cout = programCoutBytes();
   if (cout.empty()) return;
   // A std::cout of the program's own writes to the descriptor itself: what stdout holds
   // goes first, then its text.
   follow(cout);
+  throughStdio_ = true;
   flush();
   std::cout.flush();
 }
@@ -348,20 +372,20 @@ void StreamDevice::follow(std::string_view bytes) {
 
 void StreamDevice::sendFromSignalHandler() {
   if (output_.failed()) return;
-  // What stdout holds came before what the device still has. Interrupting stdio's own
-  // write, the handler may repeat a part of it: the process is ending, and a repeated
-  // line is better than a lost prompt.
-  if (viaStdout_) {
-    std::string_view held = stdoutPendingForSignal();
-    sendFromSignalHandler(held.data(), held.size());
-  }
+  // What stdout holds came before what the device still has once the text goes through
+  // stdio, after it before. Interrupting stdio's own write, the handler may repeat a part
+  // of it: the process is ending, and a repeated line is better than a lost prompt.
+  std::string_view held = viaStdout_ ? stdoutPendingForSignal() : std::string_view();
+  if (throughStdio_) sendFromSignalHandler(held.data(), held.size());
   // Interrupting a send, the handler leaves the buffer to it: writing the buffer again
   // would repeat what the interrupted write had already sent.
-  if (sending_) return;
-  std::size_t filled = buffered_.load(std::memory_order_relaxed);
-  std::atomic_signal_fence(std::memory_order_acquire);
-  sendFromSignalHandler(buffer_, filled);
-  buffered_.store(0, std::memory_order_relaxed);
+  if (!sending_) {
+    std::size_t filled = buffered_.load(std::memory_order_relaxed);
+    std::atomic_signal_fence(std::memory_order_acquire);
+    sendFromSignalHandler(buffer_, filled);
+    buffered_.store(0, std::memory_order_relaxed);
+  }
+  if (!throughStdio_) sendFromSignalHandler(held.data(), held.size());
 }
 
 // A signal must still end the process when nobody reads the output (a stopped pager):

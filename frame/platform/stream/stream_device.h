@@ -25,11 +25,13 @@
 // row writes nothing, since what is already written cannot be taken back. BEL is not
 // written.
 //
-// On standard output the device's text goes into stdout's own buffer at the end of each
-// operation, after what printf and the rest of stdio wrote before it: one stream, in
-// order whatever the buffering, emptied by fflush(stdout) (before a fork, a system()) as
-// in any program. stdout gets a buffer of kBufferSize bytes unless the program chose one
-// before; it is sent when full, before every read that may block, every wait and every
+// On standard output, once the program wrote to stdout itself (or from the start when
+// stdout is not fully buffered), the device's text goes into stdout's own buffer at the
+// end of each operation, after what printf and the rest of stdio wrote before it: one
+// stream, in order whatever the buffering, emptied by fflush(stdout) (before a fork, a
+// system()) as in any program. Before that the device's own buffer holds it (a fork
+// sends it first). stdout gets a buffer of kBufferSize bytes unless the program chose
+// one before; the output is sent when full, before every read that may block, every wait and every
 // sleep, and on every way out: exitProcess, a return from main or std::exit, and the
 // signals whose handlers restore the terminal (see terminal_restore.h). So whoever is at
 // the other end sees each prompt before the program waits, while an end of line or
@@ -126,6 +128,7 @@ class StreamDevice : public CursorFollowingScreen<ConsoleDevice> {
   // each operation, so that the program's own stdio output after it comes after it.
   void handOver();
   void sendBuffer();
+  void sendThroughStdio();
   // Moves the cursor model over text the program wrote, without writing it.
   void follow(std::string_view bytes);
   void sendFromSignalHandler(const char* bytes, std::size_t size);
@@ -157,6 +160,7 @@ class StreamDevice : public CursorFollowingScreen<ConsoleDevice> {
   const bool viaStdout_;
   const char* stdoutMark_ = nullptr;  // where stdout's buffer ended after the last hand-over
   bool held_ = false;
+  bool throughStdio_ = false;  // the device's text goes into stdout's buffer (sendBuffer)
   // The buffer is a fixed array and its fill an atomic count, so that a signal handler
   // can send what is in it while the program was in the middle of adding to it.
   char buffer_[kBufferSize];
