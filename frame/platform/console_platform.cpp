@@ -135,14 +135,13 @@ class DeviceStreamBuf : public std::streambuf {
   }
 };
 
-std::ostream& libraryStream() {
-  // Never destroyed, as the buffer it writes through.
-  static std::ostream* stream = [] {
-    auto* made = new std::ostream(consoleStreamBuffer());
-    imbueLongDoubleFormat(*made);
-    return made;
-  }();
-  return *stream;
+// The library's own output stream, made with the first device; never destroyed, as the
+// buffer it writes through. A plain pointer, so that consoleOut is a test and a load.
+std::ostream* theLibraryStream = nullptr;
+
+void makeLibraryStream() {
+  theLibraryStream = new std::ostream(consoleStreamBuffer());
+  imbueLongDoubleFormat(*theLibraryStream);
 }
 
 // Output still held for the device goes out before a fork, so that parent and child do
@@ -158,6 +157,7 @@ void routeStandardOutput() {
   static bool routed = false;
   if (routed) return;
   routed = true;
+  makeLibraryStream();
   std::cout.flush();
   std::cout.rdbuf(consoleStreamBuffer());
   setLibraryCoutBuffer(consoleStreamBuffer());
@@ -189,11 +189,18 @@ inline ConsoleScreen& textScreen() {
   return device();
 }
 
+// What the program wrote around the library: looked at before each operation, except
+// while the output is held, when no code of the program's runs on the library's thread
+// (the line editor holds it for a whole entry).
+inline void takeProgramOutput() {
+  if (outputHolds() == 0) device().takeProgramOutput();
+}
+
 // What consoleWrite holds is placed before any other platform operation, and what the
 // program wrote around the library before that.
 inline void settleOutput() {
   if (outputHeldByDecoder()) consoleSettleOutput();
-  device().takeProgramOutput();
+  takeProgramOutput();
 }
 
 ConsoleTextSink::~ConsoleTextSink() {
@@ -224,7 +231,7 @@ void ConsoleTextSink::character(char32_t codePoint, std::string_view utf8, int c
 void consoleWrite(const char* data, std::size_t size) {
   // Text that goes on a run the decoder holds is no new operation: the program's output
   // was taken when the run began.
-  if (!outputHeldByDecoder()) device().takeProgramOutput();
+  if (!outputHeldByDecoder()) takeProgramOutput();
   ConsoleTextSink sink;
   if (encodingInUse() == TextEncoding::Cp437) return sink.cp437(data, size);
   outputDecoder().feed(data, size, sink);
@@ -301,7 +308,7 @@ ConsoleOverlay* consoleOverlay() { return overlaySlot(); }
 
 std::ostream& consoleOut() {
   device();
-  return libraryStream();
+  return *theLibraryStream;
 }
 
 ConsoleOutputHold::ConsoleOutputHold() {
