@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdio_ext.h>
+#include <sys/single_threaded.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -337,6 +338,13 @@ void StreamDevice::sendThroughStdio() {
 
 void StreamDevice::takeProgramOutput() {
   if (!viaStdout_) return;
+  // Other threads may write to stdout at any moment, and stdio sends a full buffer in the
+  // middle of a line: a write of the device's own there would split the line. From now on
+  // the device's text goes through stdio, whose lock keeps every write whole.
+  if (!throughStdio_ && !__libc_single_threaded) {
+    throughStdio_ = true;
+    handOver();
+  }
   // stdout's buffer ending before the mark was sent meanwhile: all it holds is the
   // program's. One that was sent and took more than the mark again is not told apart;
   // its last line end, which the column depends on, is still seen.
