@@ -14,9 +14,10 @@
 
 namespace brivel {
 
-// The standard output stream of the library: std::cout, routed through the current device
-// so that the cursor model follows every byte written. Calling it makes sure the routing
-// is in place; writing to std::cout directly works too once any platform call was made.
+// The output stream of the library, through the current device, so that the cursor model
+// follows every byte written. std::cout writes through the same device once any platform
+// call was made (from the thread that made it); this stream stays the library's when the
+// program gives std::cout a buffer of its own (sync_with_stdio(false)).
 std::ostream& consoleOut();
 
 // While a hold lives, a terminal collects what is written, the cursor moves and the
