@@ -106,6 +106,7 @@ std::int16_t finishPause() {
 void finishProgram() { finishProgram(0); }
 
 void finishProgram(std::int16_t code) {
+  if (consoleEndUnderWay()) consoleEndAgain();
   cleanUpForExit(code);
   // Input that ends during the pause (a piped script running out) ends the program as
   // the key it stands for would have: with this finish's code.
@@ -122,6 +123,7 @@ void finishProgram(std::int16_t code) {
 void quitProgram() { quitProgram(0); }
 
 void quitProgram(std::int16_t code) {
+  if (consoleEndUnderWay()) consoleEndAgain();
   cleanUpForExit(code);
   if (inGraphicsMode() != 0) closeGraphics();
   exitProcess(code);

@@ -72,6 +72,8 @@ class ConsoleDevice : public ConsoleScreen {
   virtual void mouseInterrupt(MouseRegisters& registers) = 0;
   virtual void setMouseTracking(bool on) { (void)on; }
 
+  // Ends the process; a device that ends the process (not a test's run) first calls
+  // consoleNoteEnding.
   [[noreturn]] virtual void exitProcess(int code) = 0;
 };
 
@@ -86,6 +88,8 @@ class ConsoleOverlay : public ConsoleScreen {
   virtual bool mouseInterrupt(MouseRegisters& registers) = 0;
 };
 
+// The process is ending with code (the first end counts; see consoleEndUnderWay).
+void consoleNoteEnding(int code);
 // The device in use; the terminal or stream device is created on first use.
 ConsoleDevice& consoleDevice();
 // Replaces the device (tests install a ScriptedDevice). Returns the previous one.

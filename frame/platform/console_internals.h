@@ -41,6 +41,12 @@ std::int64_t consoleNowMs();
 void consoleSetEndOfInputExitCode(int code);
 int consoleEndOfInputExitCode();
 
+// The first end of the process is the one that counts: once exitProcess has begun to end
+// it, a finish or quit called again on the way out (an atexit handler, a static
+// destructor) ends it at once with the first code, the terminal put back.
+bool consoleEndUnderWay();
+[[noreturn]] void consoleEndAgain();
+
 // The platform's mouse driver, called the way the PC mouse driver is: registers in, one
 // call, registers out. Functions 0 (reset), 1 (show), 2 (hide), 3 (status), 4 (move),
 // 11 (motion counters) and 26 (sensitivity); any other function leaves the registers as

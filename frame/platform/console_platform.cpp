@@ -15,6 +15,7 @@
 #include "frame/platform/output_text_decoder.h"
 #include "frame/platform/program_streams.h"
 #include "frame/platform/system_devices.h"
+#include "frame/platform/terminal/terminal_restore.h"
 #include <brivel/frame/platform/text_encoding.h>
 
 namespace brivel {
@@ -408,7 +409,31 @@ void sleepMs(std::int32_t milliseconds) {
 
 std::int64_t consoleNowMs() { return device().nowMs(); }
 
+namespace {
+
+// The code of the end under way: set when a device is asked to end the process, before
+// the exit handlers run. -1 while none is.
+int endingCode = -1;
+
+}  // namespace
+
+bool consoleEndUnderWay() { return endingCode >= 0; }
+
+void consoleNoteEnding(int code) {
+  if (endingCode < 0) endingCode = code & 0xFF;
+}
+
+void consoleEndAgain() {
+  // Inside the exit handlers of the first end: the rest of them still runs, so the
+  // process ends here only after the terminal is put back.
+  if (currentDevice) currentDevice->flush();
+  std::fflush(nullptr);
+  terminalRestore();
+  std::_Exit(endingCode & 0xFF);
+}
+
 void exitProcess(std::int16_t code) {
+  if (consoleEndUnderWay()) consoleEndAgain();
   settleOutput();
   std::cout.flush();
   device().exitProcess(code);

@@ -9,6 +9,8 @@ namespace brivel {
 // The exit status of a program whose output could not be written (EX_IOERR of
 // sysexits.h), used when the program itself would have ended with status 0.
 constexpr int OUTPUT_FAILED_EXIT_STATUS = 74;
+// The same for standard input that cannot be read.
+constexpr int INPUT_FAILED_EXIT_STATUS = 74;
 
 // Writes all of the bytes to fd: retries after a signal, waits while a non-blocking
 // descriptor is full. Returns 0 when everything was written, else the errno of the write

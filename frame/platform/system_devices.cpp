@@ -1,5 +1,6 @@
 #include "frame/platform/system_devices.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,7 +20,29 @@ void closeSoundAtExit() { soundShutdown(); }
 
 }  // namespace
 
+namespace {
+
+// Descriptors 0, 1 and 2 that are closed (a program started with <&- or >&-) are opened on
+// /dev/null before the library opens any of its own, as daemons and shells do: else the
+// next descriptor opened takes the place, and a pipe of the library's would be read as
+// the keyboard or receive the program's output. Returns whether 1 was closed.
+bool openClosedStandardDescriptors() {
+  bool outputClosed = fcntl(STDOUT_FILENO, F_GETFD) < 0;
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0) continue;
+    int null = open("/dev/null", O_RDWR);
+    if (null >= 0 && null != fd) {
+      dup2(null, fd);
+      close(null);
+    }
+  }
+  return outputClosed;
+}
+
+}  // namespace
+
 std::unique_ptr<ConsoleDevice> createSystemConsoleDevice() {
+  const bool outputClosed = openClosedStandardDescriptors();
   static bool registered = false;
   if (!registered) {
     registered = true;
@@ -34,15 +57,9 @@ std::unique_ptr<ConsoleDevice> createSystemConsoleDevice() {
     if (terminal->ready()) return terminal;
   }
   auto stream = std::make_unique<StreamDevice>(0, 1);
-  // A standard output closed from the start (noted by the device) is held by /dev/null,
-  // so that no file the program opens later takes its place and receives its output.
-  if (stream->outputFailed() && fcntl(1, F_GETFD) < 0) {
-    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0 && null != 1) {
-      dup2(null, 1);
-      close(null);
-    }
-  }
+  // A standard output closed from the start is a failed output (posix_io.h), though
+  // /dev/null holds its place now.
+  if (outputClosed) stream->noteOutputFailure(EBADF);
   return stream;
 }
 

@@ -289,3 +289,36 @@ TEST(GraphicsWithoutWindowTest, UnreachableDisplayOpensNoWindowAndSaysSoOnce) {
 
 }  // namespace
 }  // namespace brivel
+
+namespace brivel {
+namespace {
+
+// A window destroyed by another client gives the program X errors, which Xlib reports on
+// stderr from inside the window code. With stderr on the terminal too, that report is the
+// program's own output, never the library's: it is written and the program ends (Xlib's
+// handler ends it), with the terminal put back, instead of waiting on itself for good.
+TEST(GraphicsWindowOnTerminal, AnXErrorReportedOnStderrDoesNotHangTheProgram) {
+  if (!programExists("Xvfb") || !programExists("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  testing::XvfbServer xvfb;
+  ASSERT_TRUE(xvfb.start()) << "Xvfb did not start";
+  unsetenv("SDL_VIDEODRIVER");
+  setenv("LSAN_OPTIONS", "suppressions=" BRIVEL_LSAN_SUPPRESSIONS ":print_suppressions=0", 1);
+  testing::ChildOptions options = dyingWithTheTest();
+  options.onTerminal = true;
+  testing::ChildProcess probe({BRIVEL_GRAPHICS_PROBE}, options);
+  ASSERT_TRUE(probe.readUntilContains("shown=1")) << probe.seen();
+  unsigned long window = 0;
+  std::size_t at = probe.seen().find("ready window=");
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(std::sscanf(probe.seen().c_str() + at, "ready window=%lu", &window), 1);
+  ASSERT_EQ(std::system(("xdotool windowclose " + std::to_string(window) + " >/dev/null 2>&1").c_str()), 0);
+  // The program reads its keys, so it meets the error at once; the terminal's end of the
+  // output is read meanwhile, so that a report is never held up by a full terminal.
+  probe.readToEnd(std::chrono::milliseconds(20000));
+  std::optional<int> status = probe.wait(std::chrono::milliseconds(20000));
+  EXPECT_TRUE(status.has_value()) << "the program hangs; it wrote:\n" << probe.seen();
+  EXPECT_NE(probe.seen().find("X Error"), std::string::npos) << probe.seen();
+}
+
+}  // namespace
+}  // namespace brivel

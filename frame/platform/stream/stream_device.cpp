@@ -1,5 +1,6 @@
 #include "frame/platform/stream/stream_device.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdio_ext.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string>
 #include <thread>
 
 #include <brivel/text/cp437.h>
@@ -477,6 +479,15 @@ void StreamDevice::readInput(bool block) {
   for (;;) {
     ssize_t got = ::read(input_, bytes_, sizeof bytes_);
     if (got < 0 && errno == EINTR) continue;
+    // A descriptor left non-blocking (by a parent, a shell) has nothing yet: that is no
+    // end. A read that may block waits for it; a look only looks.
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!block) return;
+      pollfd in{input_, POLLIN, 0};
+      poll(&in, 1, -1);
+      continue;
+    }
+    if (got < 0) inputFailed(errno);
     if (got <= 0) {
       ended_ = true;  // end of file, or an input that cannot be read: no key will come
       return;
@@ -485,6 +496,21 @@ void StreamDevice::readInput(bool block) {
     byteCount_ = static_cast<std::size_t>(got);
     return;
   }
+}
+
+// Said once, as a failed write is (posix_io.h); the end then has the status of a failed
+// input unless the program ends with a code of its own.
+void StreamDevice::inputFailed(int error) {
+  if (inputError_ != 0) return;
+  inputError_ = error;
+  std::string line = std::string(program_invocation_short_name) + ": cannot read standard input: " +
+                     std::strerror(error) + "\n";
+  writeAllTo(STDERR_FILENO, line);
+}
+
+int StreamDevice::endOfInputCode() const {
+  int code = consoleEndOfInputExitCode();
+  return inputError_ != 0 && (code & 0xFF) == 0 ? INPUT_FAILED_EXIT_STATUS : code;
 }
 
 bool StreamDevice::keyWaiting() {
@@ -498,7 +524,7 @@ int StreamDevice::getKey() {
   if (keyAtFront()) return takeKey();
   flush();
   while (!keyAtFront() && !ended_) readInput(true);
-  if (!keyAtFront()) exitProcess(consoleEndOfInputExitCode());
+  if (!keyAtFront()) exitProcess(endOfInputCode());
   return takeKey();
 }
 
@@ -549,6 +575,7 @@ void StreamDevice::mouseInterrupt(MouseRegisters& registers) {
 }
 
 void StreamDevice::exitProcess(int code) {
+  consoleNoteEnding(exitStatus(code));
   flush();
   soundShutdown();
   std::fflush(nullptr);

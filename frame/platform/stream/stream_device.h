@@ -7,6 +7,11 @@
 // script, not keys typed ahead, so keysAreTypedAhead is false and discarding waiting keys
 // discards nothing.
 //
+// A stdin left non-blocking is waited on as any other. One that cannot be read (a folder,
+// a descriptor open for writing only) is said once on stderr ("cannot read standard
+// input: Is a directory") and ends the program as the end of input does, with status
+// INPUT_FAILED_EXIT_STATUS where it would have been 0.
+//
 // End of input: from then on keyWaiting reports a key, so every wait for a key or an
 // event ends at once (no wait is left that nothing could ever end, and none spins), and
 // reading that key ends the process through exitProcess with the end-of-input exit code
@@ -106,6 +111,7 @@ class StreamDevice : public CursorFollowingScreen<ConsoleDevice> {
   [[noreturn]] void exitProcess(int code) override;
 
   bool outputFailed() const { return output_.failed(); }
+  void noteOutputFailure(int error) { output_.noteFailure(error); }
   int exitStatus(int code) const { return output_.exitStatus(code); }
   // Sends what is buffered with async-signal-safe calls only; for the signal handlers.
   void sendFromSignalHandler();
@@ -128,6 +134,8 @@ class StreamDevice : public CursorFollowingScreen<ConsoleDevice> {
   // each operation, so that the program's own stdio output after it comes after it.
   void handOver();
   void sendBuffer();
+  void inputFailed(int error);
+  int endOfInputCode() const;
   void sendThroughStdio();
   // Moves the cursor model over text the program wrote, without writing it.
   void follow(std::string_view bytes);
@@ -160,6 +168,7 @@ class StreamDevice : public CursorFollowingScreen<ConsoleDevice> {
   const bool viaStdout_;
   const char* stdoutMark_ = nullptr;  // where stdout's buffer ended after the last hand-over
   bool held_ = false;
+  int inputError_ = 0;  // the errno of a read of stdin that failed (EISDIR, EBADF), or 0
   bool throughStdio_ = false;  // the device's text goes into stdout's buffer (sendBuffer)
   // The buffer is a fixed array and its fill an atomic count, so that a signal handler
   // can send what is in it while the program was in the middle of adding to it.

@@ -288,8 +288,10 @@ void TerminalDevice::flush() {
   if (writes_) writes_->addOwn(pending_.size());
   pending_.clear();
   // The start's request went out with this: it is given up kLateCursorReportMs from now.
-  if (!requests_.empty() && requests_.back().expiresMs == kNotSent)
+  if (!requests_.empty() && requests_.back().expiresMs == kNotSent) {
     requests_.back().expiresMs = nowMs() + kLateCursorReportMs;
+    noteAnswersAwaited();
+  }
 }
 
 void TerminalDevice::moveCursor(int column, int row) {
@@ -450,6 +452,13 @@ bool TerminalDevice::queuePositionRequest() {
   decoder_.expectCursorReports(requests_.size());
   send("\x1b[6n");
   return true;
+}
+
+// The restore waits for the answers sent and not yet taken in (terminal_restore.h).
+void TerminalDevice::noteAnswersAwaited() {
+  int sent = 0;
+  for (const ReportRequest& request : requests_) sent += request.expiresMs != kNotSent ? 1 : 0;
+  terminalAwaitAnswers(sent);
 }
 
 void TerminalDevice::log(LogEntry::Kind kind, int first, int second) {
@@ -639,6 +648,7 @@ void TerminalDevice::takeInReports() {
     takeInPosition(*report);
   }
   dropExpiredRequests(now);
+  noteAnswersAwaited();
   bool reported = false;
   while (std::optional<MouseReport> report = decoder_.takeMouseReport()) {
     // A report while reporting is off was not asked for (typed or pasted, or left from
@@ -690,6 +700,7 @@ void TerminalDevice::inputEnded() {
   // The terminal is gone: no key can ever come. Nothing more can be shown either.
   pending_.clear();
   requests_.clear();
+  terminalAwaitAnswers(0);
   endStartGuess();
   TerminalDevice::exitProcess(consoleEndOfInputExitCode());
 }
@@ -697,6 +708,11 @@ void TerminalDevice::inputEnded() {
 // --- mouse -------------------------------------------------------------------------
 
 void TerminalDevice::mouseInterrupt(MouseRegisters& registers) {
+  // A terminal that takes no escape sequences cannot report the mouse: no driver.
+  if (dumb_) {
+    if (registers.ax == 0) registers.bx = 0;  // AX stays 0
+    return;
+  }
   if (registers.ax == 3 || registers.ax == 11) pump(0, -1);  // answer with the latest state
   mouse_.interrupt(registers);
   updateMouseReporting();
@@ -734,6 +750,7 @@ std::int64_t TerminalDevice::nowMs() {
 }
 
 void TerminalDevice::exitProcess(int code) {
+  consoleNoteEnding(sink_.exitStatus(code));
   // The shell's prompt comes next: give it a line of its own, as a shell gives its own
   // prompt after a program whose last line has no line end.
   if (cursor_.column() != 0) write("\r\n", 2);

@@ -202,6 +202,7 @@ class TerminalDevice : public CursorFollowingScreen<ConsoleDevice> {
   void dropExpiredRequests(std::int64_t now);
   void settlePosition();
   void log(LogEntry::Kind kind, int first, int second);
+  void noteAnswersAwaited();
   // Waits up to waitMs (0: just looks, negative: no limit) for the terminal, a resize or
   // the extra descriptor; takes in what arrived. True when the extra descriptor is ready.
   bool pump(int waitMs, int extraDescriptor);

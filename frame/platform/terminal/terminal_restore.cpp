@@ -1,6 +1,7 @@
 #include "frame/platform/terminal/terminal_restore.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -47,8 +48,15 @@ constexpr int kOtherEndingSignals[] = {SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGVT
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previousCrashActions[sizeof kCrashSignals / sizeof kCrashSignals[0]];
 
+// A terminal whose output is stalled (nobody reads it, flow control, a frozen link) takes
+// no more bytes: each write waits at most this long for room, so that a signal still ends
+// the program at once, as it ends a program without the library.
+constexpr int kStalledOutputMs = 50;
+
 void writeAll(const char* text, std::size_t size) {
   while (size > 0) {
+    pollfd room{outputDescriptor, POLLOUT, 0};
+    if (poll(&room, 1, kStalledOutputMs) <= 0 || !(room.revents & POLLOUT)) return;
     ssize_t done = ::write(outputDescriptor, text, size);
     if (done < 0 && errno == EINTR) continue;
     if (done <= 0) return;
@@ -67,10 +75,33 @@ void runSignalExitHook() {
   if (void (*hook)() = signalExitHook) hook();
 }
 
-// Async-signal-safe: write, getpid and tcsetattr only.
+volatile sig_atomic_t answersAwaited = 0;
+// How long an answer to a position request still on its way is waited for at the end.
+constexpr int kAnswerWaitMs = 100;
+
+// An answer to a position request still on its way would be typed into the shell: it is
+// waited for (a bounded time) and read while raw mode is still on, then whatever the
+// terminal sent is discarded. Async-signal-safe: poll, read, tcflush.
+void discardPendingAnswers() {
+  if (answersAwaited <= 0) return;
+  char buffer[256];
+  for (int left = answersAwaited; left > 0;) {
+    pollfd in{inputDescriptor, POLLIN, 0};
+    if (poll(&in, 1, kAnswerWaitMs) <= 0) break;
+    ssize_t got = ::read(inputDescriptor, buffer, sizeof buffer);
+    if (got <= 0) break;
+    for (ssize_t i = 0; i < got; ++i)
+      if (buffer[i] == 'R') --left;
+  }
+  tcflush(inputDescriptor, TCIFLUSH);
+  answersAwaited = 0;
+}
+
+// Async-signal-safe: write, getpid, poll, read, tcflush and tcsetattr only.
 void leaveRawMode() {
   if (!rawActive || getpid() != modesOwner) return;
-  if (mouseWanted) writeText(kMouseOff);
+  discardPendingAnswers();
+  if (mouseWanted && sequencesAllowed) writeText(kMouseOff);
   if (sequencesAllowed) writeText(kCursorShown);
   tcsetattr(inputDescriptor, TCSANOW, &savedSettings);
   rawActive = 0;
@@ -80,7 +111,7 @@ void enterRawModeAgain() {
   if (!rawWanted || rawActive || getpid() != modesOwner) return;
   if (tcsetattr(inputDescriptor, TCSANOW, &rawSettings) != 0) return;
   rawActive = 1;
-  if (mouseWanted) writeText(kMouseOn);
+  if (mouseWanted && sequencesAllowed) writeText(kMouseOn);
 }
 
 // A stack overflow raises SIGSEGV with no stack left to run the handler on: the crash
@@ -206,6 +237,7 @@ void installHandlersOnce() {
   }
   sigprocmask(SIG_SETMASK, &previousMask, nullptr);
   std::atexit(restoreAtExit);
+  std::at_quick_exit(restoreAtExit);
 }
 
 }  // namespace
@@ -262,7 +294,7 @@ void terminalRestore() {
 void terminalSetMouseReporting(bool on) {
   if (mouseWanted == (on ? 1 : 0)) return;
   mouseWanted = on ? 1 : 0;
-  if (rawActive) {
+  if (rawActive && sequencesAllowed) {
     if (on)
       writeText(kMouseOn);
     else
@@ -285,6 +317,8 @@ ScreenChanges terminalTakeScreenChanges() {
   }
   return changes;
 }
+
+void terminalAwaitAnswers(int count) { answersAwaited = count; }
 
 std::size_t terminalTakeBytesWritten() { return bytesWritten.exchange(0, std::memory_order_relaxed); }
 

@@ -3,7 +3,7 @@
 // The terminal device puts the terminal into raw mode and may switch mouse reporting on.
 // This keeps the settings found at the start and puts them back (termios, mouse reporting
 // off, cursor shown) from exit paths that never reach the device:
-//   - atexit (a return from main, std::exit),
+//   - atexit and at_quick_exit (a return from main, std::exit, std::quick_exit),
 //   - SIGTERM, SIGHUP, SIGINT and SIGQUIT sent from outside: restore, then the signal's
 //     default action, so the exit status still tells the signal,
 //   - the other signals whose default action ends the process (SIGUSR1, SIGUSR2, SIGPIPE,
@@ -56,6 +56,9 @@ struct ScreenChanges {
   bool continued = false;
 };
 ScreenChanges terminalTakeScreenChanges();
+// How many answers to position requests are still on their way: the restore waits for
+// them (a bounded time) and discards them, so that none reaches the shell.
+void terminalAwaitAnswers(int count);
 // How many bytes this part wrote (mouse and cursor sequences, the resize pipe) since the
 // last call: the terminal device counts them as its own.
 std::size_t terminalTakeBytesWritten();
