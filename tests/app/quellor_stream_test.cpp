@@ -2,6 +2,7 @@
 // clean end when the script ends, whether or not it reached Quit.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -179,3 +180,83 @@ TEST(QuellorStreamTest, EveryPromptArrivesBeforeTheProgramWaits) {
 }
 
 }  // namespace
+
+namespace {
+
+using brivel::testing::ChildOptions;
+using brivel::testing::ChildProcess;
+using brivel::testing::ChildStream;
+
+struct ReadOutcome {
+  std::string output;
+  std::string errors;
+  std::optional<int> status;
+};
+
+// quellor with descriptor 0 as given (a descriptor of ours, or closed), its output and
+// standard error read to their end.
+ReadOutcome runWithInputOn(const ChildStream& input) {
+  ChildOptions options;
+  options.input = input;
+  options.errors = ChildStream::pipe();
+  ChildProcess child({QUELLOR_PATH}, options);
+  ReadOutcome outcome;
+  if (!child.started()) return outcome;
+  child.readToEnd(kDeadline);
+  outcome.output = child.seen();
+  char buffer[4096];
+  for (ssize_t got; (got = read(child.errors(), buffer, sizeof buffer)) > 0;)
+    outcome.errors.append(buffer, static_cast<std::size_t>(got));
+  outcome.status = child.wait(kDeadline);
+  return outcome;
+}
+
+}  // namespace
+
+// Standard input that cannot be read is said once and ends the program with 74; one that
+// is closed is the empty input (it was opened on /dev/null), never the library's own pipe.
+TEST(QuellorStreamTest, UnreadableOrClosedInputIsSaidOrEmpty) {
+  int folder = open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int writeOnly = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  ASSERT_GE(writeOnly, 0);
+  const struct {
+    const char* name;
+    ChildStream input;
+    int status;
+    std::string errors;
+  } cases[] = {
+      {"a folder", ChildStream::from(folder), 74, "quellor: cannot read standard input: Is a directory\n"},
+      {"open for writing only", ChildStream::from(writeOnly), 74,
+       "quellor: cannot read standard input: Bad file descriptor\n"},
+      {"closed", ChildStream::closed(), 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReadOutcome run = runWithInputOn(c.input);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.errors, c.errors);
+    EXPECT_NE(run.output.find("Quit"), std::string::npos) << run.output;
+  }
+  close(folder);
+  close(writeOnly);
+}
+
+// A standard input left non-blocking by whoever started the program is waited on: the
+// keys that come later are read, not taken for the end of the input.
+TEST(QuellorStreamTest, ANonBlockingInputIsWaitedOn) {
+  int toChild[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  ASSERT_EQ(fcntl(toChild[0], F_SETFL, fcntl(toChild[0], F_GETFL) | O_NONBLOCK), 0);
+  ChildOptions options;
+  options.input = ChildStream::from(toChild[0]);
+  ChildProcess child({QUELLOR_PATH}, options);
+  close(toChild[0]);
+  ASSERT_TRUE(child.readUntilContains("Quit  ", kDeadline)) << child.seen();
+  ASSERT_EQ(write(toChild[1], "3\n\n", 3), 3);
+  close(toChild[1]);
+  child.readToEnd(kDeadline);
+  EXPECT_EQ(child.wait(kDeadline), 0);
+  EXPECT_NE(child.seen().find("Quit  3"), std::string::npos) << child.seen();
+  EXPECT_NE(child.seen().find("Press any key..."), std::string::npos) << child.seen();
+}

@@ -1,0 +1,80 @@
+// The ends of a program on a terminal: nothing is left for the shell, nothing is sent that
+// the terminal cannot take, and the first end is the one that counts. The probe is
+// tests/frame/ending_probe.cpp.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testing/child_process.h"
+#include "testing/tmux_fixture.h"
+
+namespace brivel::testing {
+namespace {
+
+const std::string kProbe = BRIVEL_ENDING_PROBE;
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+using EndingInTmux = TmuxTest;
+
+// A program that returns from main before it reads a key leaves the terminal's answer to
+// its position request unread: the end takes it in, so the shell reads nothing of it.
+TEST_F(EndingInTmux, TheStartsPositionAnswerIsNotLeftForTheShell) {
+  TmuxSession session({"/bin/bash", "--norc", "--noprofile", "-i"});
+  ASSERT_TRUE(session.started());
+  session.sendText("PS1='$ '; clear");
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText("$")) << session.capture();
+  // What the terminal holds for the next reader after the program: read without waiting.
+  session.sendText("'" + kProbe + "' return; stty -icanon min 0 time 0; printf 'left=['; cat -v; printf ']\\n'; stty sane");
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText("left=[")) << session.capture();
+  ASSERT_TRUE(session.waitForText("]")) << session.capture();
+  EXPECT_NE(session.capture().find("left=[]"), std::string::npos) << session.capture();
+}
+
+// std::quick_exit puts the terminal back as exit does.
+TEST_F(EndingInTmux, QuickExitRestoresTheTerminal) {
+  TmuxSession session({kProbe, "quick-exit"});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.waitForText("n?")) << session.capture();
+  session.sendText("5");
+  session.sendKey("Enter");
+  EXPECT_EQ(session.waitForExit(), 3);
+  EXPECT_EQ(session.ttySettingsAfter(), session.ttySettingsBefore());
+}
+
+// A finish called again on the way out (a static destructor) ends at once with the first
+// finish's code: one pause, one key.
+TEST(EndingOnATerminal, ASecondFinishEndsAtOnceWithTheFirstCode) {
+  ChildOptions options;
+  options.onTerminal = true;
+  ChildProcess probe({kProbe, "finish-twice"}, options);
+  ASSERT_TRUE(probe.readUntilContains("Press any key...")) << probe.seen();
+  ASSERT_TRUE(probe.send(" "));
+  probe.readToEnd();
+  EXPECT_EQ(probe.wait(ChildProcess::kDefaultWait), 4);
+  EXPECT_EQ(occurrences(probe.seen(), "Press any key..."), 1u) << probe.seen();
+}
+
+// A terminal that takes no escape sequences gets none, at the finish either, and the
+// program finds no mouse there.
+TEST(EndingOnATerminal, ADumbTerminalGetsNoEscapeSequenceAtTheFinish) {
+  for (const char* term : {"TERM=dumb", "TERM=", "TERM=no-such-terminal"}) {
+    ChildOptions options;
+    options.onTerminal = true;
+    ChildProcess probe({"env", term, kProbe, "finish"}, options);
+    ASSERT_TRUE(probe.readUntilContains("Press any key...")) << term << probe.seen();
+    ASSERT_TRUE(probe.send(" "));
+    probe.readToEnd();
+    EXPECT_EQ(probe.wait(ChildProcess::kDefaultWait), 0) << term;
+    EXPECT_EQ(probe.seen().find('\x1b'), std::string::npos) << term << ": " << probe.seen();
+  }
+}
+
+}  // namespace
+}  // namespace brivel::testing
