@@ -30,11 +30,12 @@ TEST_F(EndingInTmux, TheStartsPositionAnswerIsNotLeftForTheShell) {
   session.sendKey("Enter");
   ASSERT_TRUE(session.waitForText("$")) << session.capture();
   // What the terminal holds for the next reader after the program: read without waiting.
-  session.sendText("'" + kProbe + "' return; stty -icanon min 0 time 0; printf 'left=['; cat -v; printf ']\\n'; stty sane");
+  // ($e: the command line itself never shows the closing mark the test waits for.)
+  session.sendText("e=end; '" + kProbe +
+                   "' return; stty -icanon min 0 time 0; printf 'left=['; cat -v; printf \"]$e\\n\"; stty sane");
   session.sendKey("Enter");
-  ASSERT_TRUE(session.waitForText("left=[")) << session.capture();
-  ASSERT_TRUE(session.waitForText("]")) << session.capture();
-  EXPECT_NE(session.capture().find("left=[]"), std::string::npos) << session.capture();
+  ASSERT_TRUE(session.waitForText("]end")) << session.capture();
+  EXPECT_NE(session.capture().find("left=[]end"), std::string::npos) << session.capture();
 }
 
 // std::quick_exit puts the terminal back as exit does.
