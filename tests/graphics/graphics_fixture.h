@@ -47,12 +47,10 @@ class HeadlessGraphicsTest : public ScriptedConsoleTest {
     return std::vector<std::uint8_t>(page.data(), page.data() + SCREEN_WIDTH * SCREEN_HEIGHT);
   }
 
-  // How many pixels of the rectangle (both corners included) have the colour.
+  // How many pixels of the rectangle (both corners included, screen coordinates) of the
+  // active page have the colour.
   static int count(int left, int top, int right, int bottom, int colour) {
-    int n = 0;
-    for (int y = top; y <= bottom; ++y)
-      for (int x = left; x <= right; ++x) n += bgi::getpixel(x, y) == colour;
-    return n;
+    return static_cast<int>(pixelsOf(colour, left, top, right, bottom).size());
   }
 };
 
