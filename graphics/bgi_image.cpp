@@ -38,13 +38,19 @@ void writeSide(std::uint8_t* at, int side) {
 
 int readSide(const std::uint8_t* at) { return (at[0] | at[1] << 8) + 1; }
 
-int combine(int screen, int image, int op) {
+// One row of the image combined into one row of the screen by the operation.
+template <typename Combine>
+void combineRow(std::uint8_t* screen, const std::uint8_t* image, int count, Combine combine) {
+  for (int i = 0; i < count; ++i) screen[i] = static_cast<std::uint8_t>(combine(screen[i], image[i] & 0x0F) & 0x0F);
+}
+
+void putRow(std::uint8_t* screen, const std::uint8_t* image, int count, int op) {
   switch (op) {
-    case XOR_PUT: return screen ^ image;
-    case OR_PUT: return screen | image;
-    case AND_PUT: return screen & image;
-    case NOT_PUT: return ~image & 0x0F;
-    default: return image;
+    case XOR_PUT: return combineRow(screen, image, count, [](int s, int i) { return s ^ i; });
+    case OR_PUT: return combineRow(screen, image, count, [](int s, int i) { return s | i; });
+    case AND_PUT: return combineRow(screen, image, count, [](int s, int i) { return s & i; });
+    case NOT_PUT: return combineRow(screen, image, count, [](int, int i) { return ~i; });
+    default: return combineRow(screen, image, count, [](int, int i) { return i; });
   }
 }
 
@@ -68,9 +74,12 @@ void getimage(int left, int top, int right, int bottom, void* bitmap) {
   writeSide(bytes, extent.width);
   writeSide(bytes + 2, extent.height);
   std::uint8_t* out = bytes + kHeaderBytes;
+  const Framebuffer& pixels = screen->framebuffer();
+  const Viewport& viewport = screen->drawing.viewport;
   for (int row = 0; row < extent.height; ++row)
     for (int column = 0; column < extent.width; ++column)
-      *out++ = static_cast<std::uint8_t>(getpixel(extent.left + column, extent.top + row));
+      *out++ = static_cast<std::uint8_t>(pixels.pixel(static_cast<int>(std::int64_t{extent.left} + column + viewport.left),
+                                                      static_cast<int>(std::int64_t{extent.top} + row + viewport.top)));
 }
 
 void putimage(int left, int top, const void* bitmap, int op) {
@@ -93,8 +102,7 @@ void putimage(int left, int top, const void* bitmap, int op) {
   for (int row = firstRow; row <= lastRow; ++row) {
     std::uint8_t* line = pixels.data() + (y0 + row) * SCREEN_WIDTH + x0;
     const std::uint8_t* source = in + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
-    for (int column = firstColumn; column <= lastColumn; ++column)
-      line[column] = static_cast<std::uint8_t>(combine(line[column], source[column] & 0x0F, op));
+    putRow(line + firstColumn, source + firstColumn, lastColumn - firstColumn + 1, op);
   }
   pixels.markDirty(static_cast<int>(x0 + firstColumn), static_cast<int>(y0 + firstRow),
                    static_cast<int>(x0 + lastColumn), static_cast<int>(y0 + lastRow));

@@ -115,8 +115,11 @@ void Canvas::fillSpan(std::int64_t y, std::int64_t left, std::int64_t right) {
   int row = static_cast<int>(y);
   if (state_.fillPattern == kSolidFill || state_.fillPattern == kEmptyFill)
     return pixels_.fill(from, row, to, row, fillColourAt(from, row));
+  // The row's eight colours, repeated along it.
+  std::uint8_t colours[8];
+  for (int bit = 0; bit < 8; ++bit) colours[bit] = static_cast<std::uint8_t>(fillColourAt(bit, row) & 0x0F);
   std::uint8_t* line = pixels_.data() + row * SCREEN_WIDTH;
-  for (int x = from; x <= to; ++x) line[x] = static_cast<std::uint8_t>(fillColourAt(x, row) & 0x0F);
+  for (int x = from; x <= to; ++x) line[x] = colours[x & 7];
   pixels_.markDirty(from, row, to, row);
 }
 
