@@ -168,43 +168,57 @@ constexpr int TOP_ON = 1;
 
 // --- Settings records -------------------------------------------------------------------
 
+// The line settings getlinesettings reports.
 struct linesettingstype {
-  int linestyle;
-  unsigned upattern;
-  int thickness;
+  int linestyle;      // SOLID_LINE..USERBIT_LINE
+  unsigned upattern;  // the pattern given with the last setlinestyle
+  int thickness;      // NORM_WIDTH or THICK_WIDTH
 };
 
+// The fill settings getfillsettings reports.
 struct fillsettingstype {
-  int pattern;
-  int color;
+  int pattern;  // EMPTY_FILL..USER_FILL
+  int color;    // the fill colour
 };
 
+// The viewport getviewsettings reports, in screen coordinates.
 struct viewporttype {
-  int left, top, right, bottom;  // screen coordinates
-  int clip;
+  int left;    // the first column
+  int top;     // the first row
+  int right;   // the last column
+  int bottom;  // the last row
+  int clip;    // nonzero: drawing is clipped at the viewport
 };
 
+// The last arc getarccoords reports, in viewport coordinates.
 struct arccoordstype {
-  int x, y;            // centre
-  int xstart, ystart;  // the point at the start angle
-  int xend, yend;      // the point at the end angle
+  int x;       // the centre's column
+  int y;       // the centre's row
+  int xstart;  // the column of the point at the start angle
+  int ystart;  // the row of the point at the start angle
+  int xend;    // the column of the point at the end angle
+  int yend;    // the row of the point at the end angle
 };
 
+// A palette: the EGA colour code of each palette index.
 struct palettetype {
-  unsigned char size;               // 16
+  unsigned char size;                 // 16
   signed char colors[MAXCOLORS + 1];  // EGA colour codes 0-63; -1 in setallpalette: keep
 };
 
+// The text settings gettextsettings reports.
 struct textsettingstype {
-  int font;
-  int direction;
-  int charsize;
-  int horiz;
-  int vert;
+  int font;       // DEFAULT_FONT or CONSOLE_FONT
+  int direction;  // HORIZ_DIR or VERT_DIR
+  int charsize;   // 1-10
+  int horiz;      // LEFT_TEXT, CENTER_TEXT or RIGHT_TEXT
+  int vert;       // BOTTOM_TEXT, CENTER_TEXT or TOP_TEXT
 };
 
+// A point, as old programs pass polygons: an array of them is numPoints x, y pairs.
 struct pointtype {
-  int x, y;
+  int x;  // column
+  int y;  // row
 };
 
 // --- Mode, errors, screen ---------------------------------------------------------------

@@ -3,15 +3,15 @@
 // <conio.h> and <dos.h> that graphics programs wait with. A program written for the BGI
 // compiles with this one include in place of those headers, its drawing code unchanged:
 //
-//   #include <brivel/graphics/bgi_classic.h>
+//     #include <brivel/graphics/bgi_classic.h>
 //
-//   int main() {
-//     int driver = DETECT, mode;
-//     initgraph(&driver, &mode, "");
-//     circle(getmaxx() / 2, getmaxy() / 2, 100);
-//     getch();
-//     closegraph();
-//   }
+//     int main() {
+//       int driver = DETECT, mode;
+//       initgraph(&driver, &mode, "");
+//       circle(getmaxx() / 2, getmaxy() / 2, 100);
+//       getch();
+//       closegraph();
+//     }
 //
 // Every name is brivel::bgi's (see <brivel/graphics/bgi.h> for what each call does); the
 // library's own names stay in namespace brivel. A program that has getch, kbhit or delay
