@@ -16,6 +16,7 @@ namespace {
 
 constexpr unsigned kHeaderBytes = 4;
 constexpr int kLargestSide = 65536;  // what 16 bits of width - 1 can hold
+constexpr std::uint64_t kLargestSize = 0xFFFFFFFFu;  // what imagesize's unsigned can say
 
 struct Extent {
   int left, top, width, height;
@@ -27,6 +28,7 @@ bool extentOf(int left, int top, int right, int bottom, Extent& extent) {
   if (top > bottom) std::swap(top, bottom);
   std::int64_t width = std::int64_t{right} - left + 1, height = std::int64_t{bottom} - top + 1;
   if (width > kLargestSide || height > kLargestSide) return false;
+  if (kHeaderBytes + static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kLargestSize) return false;
   extent = Extent{left, top, static_cast<int>(width), static_cast<int>(height)};
   return true;
 }

@@ -32,7 +32,8 @@ void rememberArc(DrawingState& state, int x, int y, int startAngle, int endAngle
   int startX = 0, startY = 0, endX = 0, endY = 0;
   ellipsePoint(rx, ry, startAngle, startX, startY);
   ellipsePoint(rx, ry, endAngle, endX, endY);
-  state.lastArc = ArcPoints{x, y, x + startX, y + startY, x + endX, y + endY};
+  auto at = [](int centre, int offset) { return saturated(std::int64_t{centre} + offset); };
+  state.lastArc = ArcPoints{x, y, at(x, startX), at(y, startY), at(x, endX), at(y, endY)};
 }
 
 // The outline of an ellipse, or of the part of it within the angles; a circle when both
@@ -177,7 +178,8 @@ void bar3d(int left, int top, int right, int bottom, int depth, int topFlag) {
   canvas.styledLine(l, b, l, t);
   if (depth == 0) return;
   // The receding side goes up at three quarters of the depth, as the BGI draws it.
-  int rise = depth * 3 / 4;
+  depth = saturated(depth);
+  int rise = depth / 4 * 3 + depth % 4 * 3 / 4;
   canvas.styledLine(r, b, r + depth, b - rise);
   canvas.styledLine(r + depth, b - rise, r + depth, t - rise);
   if (topFlag == 0) return;

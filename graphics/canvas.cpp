@@ -37,13 +37,12 @@ std::vector<std::uint8_t>& xorMarks() {
   return marks;
 }
 
+}  // namespace
+
 int saturated(std::int64_t value) {
-  // Far enough off the screen that nothing visible changes, small enough for exact sums.
-  constexpr std::int64_t kFar = std::int64_t{1} << 30;
+  constexpr std::int64_t kFar = std::int64_t{1} << 29;
   return static_cast<int>(std::clamp(value, -kFar, kFar));
 }
-
-}  // namespace
 
 const unsigned char* fillPatternRows(const DrawingState& state) {
   if (state.fillPattern == kUserFill) return state.userPattern;

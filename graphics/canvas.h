@@ -51,6 +51,10 @@ class Canvas {
   std::vector<int> xored_;  // pixels XORed by this canvas, to forget when it ends
 };
 
+// A coordinate far off the screen brought within 2^29 of it, where sums of two of them
+// stay exact in an int and nothing visible changes.
+int saturated(std::int64_t value);
+
 // The 8 rows of a fill pattern (EMPTY_FILL..USER_FILL); bit 7 of a row is its leftmost pixel.
 const unsigned char* fillPatternRows(const DrawingState& state);
 

@@ -247,6 +247,10 @@ TEST_F(BgiScreenTest, GetimageReadsViewportCoordinatesAndZeroOffTheScreen) {
   EXPECT_EQ(graphresult(), grError);
   EXPECT_EQ(imagesize(0, 0, 100000, 0), 0u);
   EXPECT_EQ(graphresult(), grError);
+  EXPECT_EQ(imagesize(0, 0, 65535, 65535), 0u);  // more bytes than imagesize can say
+  EXPECT_EQ(graphresult(), grError);
+  EXPECT_EQ(imagesize(0, 0, 65535, 0), 4u + 65536u);
+  EXPECT_EQ(graphresult(), grOk);
 }
 
 TEST_F(BgiScreenTest, RestorecrtmodeLeavesGraphicsUntilSetgraphmodeStartsAfresh) {

@@ -350,6 +350,15 @@ TEST_F(BgiShapesTest, HugeShapesDrawTheirVisiblePartOnly) {
   setfillstyle(SOLID_FILL, GREEN);
   fillpoly(3, far);
   EXPECT_EQ(getpixel(320, 240), GREEN);
+  // Extreme values draw what is on the screen of them and nothing goes wrong.
+  bar3d(10, 10, 20, 20, 2147483647, TOP_ON);
+  bar3d(-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647, -2147483647 - 1, TOP_ON);
+  arc(2147483647, -2147483647 - 1, -2147483647 - 1, 2147483647, 32767);
+  arccoordstype coords{};
+  getarccoords(&coords);
+  EXPECT_EQ(coords.x, 2147483647);
+  EXPECT_GT(coords.xstart, 1 << 28);
+  EXPECT_EQ(graphresult(), grOk);
 }
 
 }  // namespace
