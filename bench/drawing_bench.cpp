@@ -135,8 +135,25 @@ void BM_PutimageFullScreenInWindow(benchmark::State& state) {
   bgi::closegraph();
 }
 
+// Single pixels with the window open: each call shows its pixel at once.
+void BM_PutpixelInWindow(benchmark::State& state) {
+  brivel::testing::XvfbServer server;
+  if (!server.start()) return state.SkipWithError("Xvfb is not available");
+  unsetenv("WAYLAND_DISPLAY");
+  int driver = bgi::DETECT, mode = 0;
+  bgi::initgraph(&driver, &mode, "");
+  if (!brivel::graphicsScreen().windowShown()) return state.SkipWithError("no window opened");
+  int i = 0;
+  measure(state, 1, [&] {
+    bgi::putpixel(i % 640, (i / 640) % 480, i & 15);
+    ++i;
+  });
+  bgi::closegraph();
+}
+
 }  // namespace
 
+BENCHMARK(BM_PutpixelInWindow);
 BENCHMARK(BM_LineAcrossTheScreen);
 BENCHMARK(BM_Circle)->Arg(10)->Arg(100);
 BENCHMARK(BM_FillellipseSolid);

@@ -1,5 +1,5 @@
-// The picture of the drawing demo: the twelve fill patterns, the shapes, the line styles and
-// text in both fonts. The window test draws the same picture to compare the window's pixels
+// The picture of the drawing demo: the twelve fill patterns, the shapes, the line styles,
+// text in both fonts and stars drawn pixel by pixel. The window test draws the same picture to compare the window's pixels
 // with the framebuffer's.
 #pragma once
 
@@ -91,12 +91,23 @@ inline void drawText() {
   bgi::settextstyle(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 1);
 }
 
+// A band of stars, pixel by pixel, in every colour.
+inline void drawStars() {
+  unsigned seed = 12345;
+  for (int star = 0; star < 400; ++star) {
+    seed = seed * 1103515245u + 12345u;
+    int x = 300 + static_cast<int>((seed >> 8) % 320), y = 430 + static_cast<int>((seed >> 20) % 40);
+    bgi::putpixel(x, y, 1 + star % 15);
+  }
+}
+
 inline void drawPicture() {
   drawFillPatterns();
   drawShapes();
   drawPolygonsAndFlood();
   drawLineStyles();
   drawText();
+  drawStars();
 }
 
 }  // namespace drawing_demo

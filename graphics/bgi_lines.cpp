@@ -28,7 +28,8 @@ void moveBy(DrawingState& state, int dx, int dy) {
 void putpixel(int x, int y, int colour) {
   GraphicsScreen* screen = openScreen();
   if (screen == nullptr) return;
-  Canvas canvas(*screen);
+  // Programs draw pictures pixel by pixel: the window catches up once a frame, not each time.
+  Canvas canvas(*screen, Canvas::Showing::SOON);
   canvas.point(canvas.screenX(x), canvas.screenY(y), colour);
 }
 

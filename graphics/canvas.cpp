@@ -49,13 +49,18 @@ const unsigned char* fillPatternRows(const DrawingState& state) {
   return kPatterns[state.fillPattern];
 }
 
-Canvas::Canvas(GraphicsScreen& screen)
-    : screen_(screen), pixels_(screen.framebuffer()), state_(screen.drawing), clip_(screen.drawing.clipArea()) {}
+Canvas::Canvas(GraphicsScreen& screen, Showing showing)
+    : screen_(screen),
+      pixels_(screen.framebuffer()),
+      state_(screen.drawing),
+      clip_(screen.drawing.clipArea()),
+      showing_(showing) {}
 
 Canvas::~Canvas() {
   std::vector<std::uint8_t>& marks = xorMarks();
   for (int at : xored_) marks[static_cast<std::size_t>(at)] = 0;
-  screen_.show();
+  if (showing_ == Showing::SOON) screen_.showSoon();
+  else screen_.show();
 }
 
 int Canvas::screenX(int x) const { return saturated(std::int64_t{x} + state_.viewport.left); }

@@ -1,6 +1,7 @@
 // One drawing call's access to the active page: the drawing state's colours, styles and
 // clip area applied to pixels given in screen coordinates. A canvas lives for one call;
-// when it ends the window is shown what changed.
+// when it ends the window is shown what changed (or soon, for a canvas made for a single
+// pixel: see GraphicsScreen::showSoon).
 //
 // In XOR mode every pixel is XORed at most once per canvas, so a figure whose lines meet
 // or overlap (a rectangle's corners, a thick line's sides) XORs each of its pixels once,
@@ -17,7 +18,8 @@ namespace brivel {
 
 class Canvas {
  public:
-  explicit Canvas(GraphicsScreen& screen);
+  enum class Showing { AT_ONCE, SOON };
+  explicit Canvas(GraphicsScreen& screen, Showing showing = Showing::AT_ONCE);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -48,6 +50,7 @@ class Canvas {
   Framebuffer& pixels_;
   const DrawingState& state_;
   ClipArea clip_;
+  Showing showing_;
   std::vector<int> xored_;  // pixels XORed by this canvas, to forget when it ends
 };
 

@@ -54,6 +54,12 @@ void GraphicsScreen::repaint() {
   show();
 }
 
+void GraphicsScreen::showSoon() {
+  constexpr std::chrono::milliseconds kFrame{10};
+  if (windowShown_ && std::chrono::steady_clock::now() - lastShown_ < kFrame) return;
+  show();
+}
+
 void GraphicsScreen::show() {
   Framebuffer& shown = pages_[visualPage_];
   Rectangle area = shown.takeDirty();
@@ -61,6 +67,7 @@ void GraphicsScreen::show() {
   std::uint32_t colours[16];
   for (int index = 0; index < 16; ++index) colours[index] = egaColour(drawing.palette[index]);
   presentGraphicsWindow(shown.data(), shown.pitch(), colours, area.x, area.y, area.width, area.height);
+  lastShown_ = std::chrono::steady_clock::now();
 }
 
 }  // namespace brivel

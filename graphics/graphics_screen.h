@@ -3,6 +3,7 @@
 // BGI-style calls (bgi.h) and the mode switch (graphics_mode.h) work on this one screen.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include "graphics/drawing_state.h"
@@ -29,6 +30,11 @@ class GraphicsScreen {
 
   // Sends what changed on the visual page since the last call to the window.
   void show();
+  // As show, unless the window was shown something less than a frame (10 ms) ago: then
+  // the change waits for the next show, which the next drawing call or the program's next
+  // look for keys or the mouse makes. Single pixels go this way, since showing each one
+  // costs a round trip to the display.
+  void showSoon();
   // The page drawing goes to, and the page the window shows.
   void setActivePage(int page) { activePage_ = page; }
   void setVisualPage(int page);
@@ -52,6 +58,7 @@ class GraphicsScreen {
   int visualPage_ = 0;
   bool open_ = false;
   bool windowShown_ = false;
+  std::chrono::steady_clock::time_point lastShown_;
 };
 
 GraphicsScreen& graphicsScreen();

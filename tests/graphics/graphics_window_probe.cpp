@@ -8,7 +8,7 @@
 // The dump is the visual page as 640x480 palette indices, written once the picture is
 // drawn, before "ready" is reported. With "demo" the picture is the drawing demo's, drawn
 // on the second page while the first is shown, then shown by a page flip, with palette
-// index 7 (light grey) turned to the EGA's red.
+// index 7 (light grey) turned to the EGA's red, and a row of single pixels drawn after.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -42,6 +42,9 @@ void drawDemoOnTheSecondPage() {
   drawing_demo::drawPicture();
   bgi::setvisualpage(1);
   bgi::setpalette(bgi::LIGHTGRAY, bgi::EGA_RED);
+  // Pixels on the shown page in quick succession: the window catches up with them when
+  // the program next looks for input.
+  for (int x = 0; x < 256; ++x) bgi::putpixel(20 + x, 475, x % 15 + 1);
 }
 
 void dumpFramebuffer(const char* path) {

@@ -287,6 +287,8 @@ void setvisualpage(int page);
 // --- Pixels, position, lines ------------------------------------------------------------
 
 // One pixel in the colour, inside the viewport when it clips; the write mode is not used.
+// The window shows it within a frame (10 ms): with the next drawing call that comes later,
+// or when the program next looks for keys or the mouse, or waits.
 void putpixel(int x, int y, int colour);
 // Palette index of one pixel of the active page; 0 outside the screen.
 int getpixel(int x, int y);

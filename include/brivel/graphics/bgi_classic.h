@@ -218,8 +218,10 @@ using brivel::bgi::TOP_ON;
 inline int getch() { return brivel::consoleGetKey(); }
 // Nonzero when a key is waiting; reads nothing.
 inline int kbhit() { return brivel::consoleKeyWaiting(); }
-// Waits the given milliseconds without using the processor.
+// Waits the given milliseconds without using the processor. The window is shown what was
+// drawn first (looking for keys brings it up to date).
 inline void delay(unsigned milliseconds) {
+  brivel::consoleKeyWaiting();
   brivel::sleepMs(static_cast<std::int32_t>(milliseconds > 0x7FFFFFFFu ? 0x7FFFFFFFu : milliseconds));
 }
 #endif
