@@ -66,6 +66,24 @@ void setgraphmode(int mode) {
 
 int getgraphmode() { return openScreen() != nullptr ? VGAHI : grNoInitGraph; }
 
+void detectgraph(int* driver, int* mode) {
+  if (driver != nullptr) *driver = VGA;
+  if (mode != nullptr) *mode = VGAHI;
+}
+
+const char* getdrivername() { return "EGAVGA"; }
+
+const char* getmodename(int mode) { return mode >= VGALO && mode <= VGAHI ? "640 x 480 VGA" : "Invalid mode"; }
+
+int getmaxmode() { return VGAHI; }
+
+void graphdefaults() {
+  GraphicsScreen* screen = openScreen();
+  if (screen == nullptr) return;
+  screen->drawing = DrawingState{};
+  screen->repaint();  // the palette's colours again
+}
+
 int graphresult() {
   int result = lastResult();
   lastResult() = grOk;  // reading the result resets it, as in the BGI

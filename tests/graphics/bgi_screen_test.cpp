@@ -37,6 +37,51 @@ TEST_F(BgiScreenTest, ScreenIs640By480In16ColoursWithSquarePixels) {
   EXPECT_EQ(getgraphmode(), VGAHI);
 }
 
+TEST_F(BgiScreenTest, DetectionAndTheModeNamesTellOfTheOneMode) {
+  int driver = DETECT, mode = VGALO;
+  detectgraph(&driver, &mode);
+  EXPECT_EQ(driver, VGA);
+  EXPECT_EQ(mode, VGAHI);
+  EXPECT_EQ(getmaxmode(), VGAHI);
+  EXPECT_EQ(std::string(getdrivername()), "EGAVGA");
+  EXPECT_EQ(std::string(getmodename(VGAHI)), "640 x 480 VGA");
+  EXPECT_EQ(std::string(getmodename(3)), "Invalid mode");
+}
+
+TEST_F(BgiScreenTest, GraphdefaultsResetsEverySettingButKeepsThePixels) {
+  setfillstyle(SOLID_FILL, RED);
+  bar(0, 0, 9, 9);
+  setviewport(10, 10, 100, 100, CLIP_ON);
+  setcolor(GREEN);
+  setlinestyle(DOTTED_LINE, 0, THICK_WIDTH);
+  setwritemode(XOR_PUT);
+  settextstyle(CONSOLE_FONT, VERT_DIR, 3);
+  setpalette(RED, EGA_WHITE);
+  moveto(5, 6);
+  graphdefaults();
+  viewporttype view{};
+  getviewsettings(&view);
+  EXPECT_EQ(view.left, 0);
+  EXPECT_EQ(view.right, 639);
+  EXPECT_EQ(getcolor(), WHITE);
+  EXPECT_EQ(getx(), 0);
+  linesettingstype line{};
+  getlinesettings(&line);
+  EXPECT_EQ(line.linestyle, SOLID_LINE);
+  EXPECT_EQ(line.thickness, NORM_WIDTH);
+  textsettingstype text{};
+  gettextsettings(&text);
+  EXPECT_EQ(text.font, DEFAULT_FONT);
+  EXPECT_EQ(text.charsize, 1);
+  palettetype palette{};
+  getpalette(&palette);
+  EXPECT_EQ(palette.colors[RED], EGA_RED);
+  EXPECT_EQ(getpixel(5, 5), RED);
+  rectangle(20, 20, 30, 30);  // copy mode again: drawn, not XORed away
+  rectangle(20, 20, 30, 30);
+  EXPECT_EQ(getpixel(20, 20), WHITE);
+}
+
 TEST_F(BgiScreenTest, EveryDriverAskedForGetsTheVgaHighMode) {
   for (int asked : {DETECT, CGA, EGA, VGA, IBM8514}) {
     int driver = asked, mode = VGALO;

@@ -236,6 +236,16 @@ void restorecrtmode();
 void setgraphmode(int mode);
 // The mode in use (VGAHI).
 int getgraphmode();
+// What initgraph's automatic detection finds: VGA in VGAHI.
+void detectgraph(int* driver, int* mode);
+// "EGAVGA", the driver's name; the modes' names ("640 x 480 VGA" for each of VGALO..VGAHI,
+// since each gives that mode here); the highest mode number, VGAHI.
+const char* getdrivername();
+const char* getmodename(int mode);
+int getmaxmode();
+// Every setting back to its initgraph default (viewport, graphics position, colours,
+// palette, line, fill and text styles, write mode); the pages and their pixels stay.
+void graphdefaults();
 // Result of the last graphics operation (grOk = 0), then reset to grOk.
 int graphresult();
 // A message for a graphresult code; unknown codes get a message that says so.
