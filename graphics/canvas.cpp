@@ -1,8 +1,6 @@
 #include "graphics/canvas.h"
 
 #include <algorithm>
-#include <cstring>
-#include <limits>
 
 #include "graphics/raster.h"
 
