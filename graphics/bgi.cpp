@@ -32,6 +32,10 @@ GraphicsScreen* openScreen() {
 
 void noteError() { lastResult() = grError; }
 
+void EGAVGA_driver() {}
+
+int registerbgidriver(void (*)()) { return VGA; }
+
 void initgraph(int* driver, int* mode, const char*) {
   // Whatever is asked, the VGA's 640x480 16-colour mode is what there is: a program written
   // for another adapter still draws, at the size getmaxx and getmaxy report. The driver is

@@ -53,6 +53,9 @@ TEST_F(BgiShapesTest, CirclesOfSmallRadiiAreTheMidpointCirclesPixelForPixel) {
     cleardevice();
     circle(100, 100, r);
     EXPECT_EQ(pixelsOf(WHITE), midpointCircle(100, 100, r)) << "radius " << r;
+    cleardevice();
+    ellipse(100, 100, 0, 360, r, r);  // equal radii: the circle's pixels
+    EXPECT_EQ(pixelsOf(WHITE), midpointCircle(100, 100, r)) << "ellipse radius " << r;
   }
   // Radius 3 written out: the octant (0, 3), (1, 3), (2, 2), mirrored.
   cleardevice();

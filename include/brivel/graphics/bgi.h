@@ -223,6 +223,13 @@ struct pointtype {
 
 // --- Mode, errors, screen ---------------------------------------------------------------
 
+// The EGA/VGA driver, built in: old programs register it from memory with
+// registerbgidriver(EGAVGA_driver) before initgraph. Calling it does nothing.
+void EGAVGA_driver();
+// Registers a driver linked into the program; the built-in driver is always there, so
+// this only answers VGA, the driver number, as the BGI answers a registration.
+int registerbgidriver(void (*driver)());
+
 // Starts graphics mode: the 640x480 16-colour mode whatever driver and mode ask for
 // (driver is set to VGA, mode to VGAHI), a cleared black screen, every setting at its
 // default. path, where driver files would be looked for, is never used.

@@ -24,6 +24,8 @@
 #include <brivel/graphics/bgi.h>
 
 // The calls.
+using brivel::bgi::EGAVGA_driver;
+using brivel::bgi::registerbgidriver;
 using brivel::bgi::initgraph;
 using brivel::bgi::closegraph;
 using brivel::bgi::restorecrtmode;
