@@ -84,7 +84,7 @@ int getmaxmode() { return VGAHI; }
 void graphdefaults() {
   GraphicsScreen* screen = openScreen();
   if (screen == nullptr) return;
-  screen->drawing = DrawingState{};
+  screen->resetDrawing();
   screen->repaint();  // the palette's colours again
 }
 
@@ -150,6 +150,19 @@ void setpalette(int colornum, int colour) {
   if (screen == nullptr) return;
   if (!validColour(colornum) || colour < 0 || colour > 63) return noteError();
   screen->drawing.palette[colornum] = static_cast<std::uint8_t>(colour);
+  screen->repaint();
+}
+
+void setrgbpalette(int colornum, int red, int green, int blue) {
+  GraphicsScreen* screen = openScreen();
+  if (screen == nullptr) return;
+  if (colornum < 0 || colornum > 63) return noteError();
+  // Six bits a component, as the VGA's registers hold them, widened to eight.
+  auto widen = [](int level) -> std::uint32_t {
+    level &= 0x3F;
+    return static_cast<std::uint32_t>(level << 2 | level >> 4);
+  };
+  screen->drawing.colourRegisters[colornum] = widen(red) << 16 | widen(green) << 8 | widen(blue);
   screen->repaint();
 }
 

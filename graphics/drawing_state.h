@@ -57,6 +57,9 @@ struct DrawingState {
 
   // EGA colour codes of the 16 palette indices.
   std::uint8_t palette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+  // The VGA's 64 colour registers an EGA colour code stands for, as 0xRRGGBB; 0 until
+  // initgraph fills them with the EGA's colours.
+  std::uint32_t colourRegisters[64] = {};
   ArcPoints lastArc;
 
   // Where drawing may go: the viewport when it clips, else the whole screen.

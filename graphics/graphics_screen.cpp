@@ -22,8 +22,17 @@ std::uint32_t egaColour(int code) {
   return level(2, 5) << 16 | level(1, 4) << 8 | level(0, 3);
 }
 
-void GraphicsScreen::start() {
+void GraphicsScreen::resetDrawing() {
   drawing = DrawingState{};
+  for (int code = 0; code < 64; ++code) drawing.colourRegisters[code] = egaColour(code);
+}
+
+std::uint32_t GraphicsScreen::colourOf(int index) const {
+  return drawing.colourRegisters[drawing.palette[index & 0x0F] & 0x3F];
+}
+
+void GraphicsScreen::start() {
+  resetDrawing();
   for (Framebuffer& page : pages_) page.fillAll(0);
   activePage_ = visualPage_ = 0;
   console_.reset();
@@ -65,7 +74,7 @@ void GraphicsScreen::show() {
   Rectangle area = shown.takeDirty();
   if (area.empty() || !windowShown_) return;
   std::uint32_t colours[16];
-  for (int index = 0; index < 16; ++index) colours[index] = egaColour(drawing.palette[index]);
+  for (int index = 0; index < 16; ++index) colours[index] = colourOf(index);
   presentGraphicsWindow(shown.data(), shown.pitch(), colours, area.x, area.y, area.width, area.height);
   lastShown_ = std::chrono::steady_clock::now();
 }

@@ -42,6 +42,10 @@ class GraphicsScreen {
   int visualPage() const { return visualPage_; }
   // Shows the whole visual page again in the palette's colours (after a palette change).
   void repaint();
+  // The 0xRRGGBB colour the window shows a palette index in.
+  std::uint32_t colourOf(int index) const;
+  // Every drawing setting at its default, the colour registers at the EGA's colours.
+  void resetDrawing();
 
   // The active page.
   Framebuffer& framebuffer() { return pages_[activePage_]; }

@@ -200,6 +200,21 @@ TEST_F(BgiScreenTest, PaletteChangesTheColoursButNotTheIndices) {
   EXPECT_EQ(palette.colors[RED], EGA_RED);  // a new start has the default palette
 }
 
+TEST_F(BgiScreenTest, SetrgbpaletteChangesTheColourOfEveryIndexMappedToThatRegister) {
+  GraphicsScreen& screen = graphicsScreen();
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(screen.colourOf(i), VGA_PALETTE[i]) << i;
+  setrgbpalette(EGA_BROWN, 63, 32, 0);  // the register brown (index 6) is mapped to
+  EXPECT_EQ(screen.colourOf(BROWN), 0xFF8200u);
+  setpalette(RED, EGA_BROWN);  // red now names the same register
+  EXPECT_EQ(screen.colourOf(RED), 0xFF8200u);
+  setrgbpalette(EGA_WHITE, 64 + 1, 0, 0);  // only six bits count
+  EXPECT_EQ(screen.colourOf(WHITE), 0x040000u);
+  setrgbpalette(64, 0, 0, 0);
+  EXPECT_EQ(graphresult(), grError);
+  graphdefaults();
+  EXPECT_EQ(screen.colourOf(BROWN), VGA_PALETTE[BROWN]);
+}
+
 TEST_F(BgiScreenTest, DrawingGoesToTheActivePageAndTheVisualPageIsUntouched) {
   setactivepage(1);
   setfillstyle(SOLID_FILL, GREEN);

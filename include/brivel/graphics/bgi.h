@@ -280,6 +280,10 @@ void cleardevice();
 // Maps palette index colornum (0-15) to the EGA colour code colour (0-63); the window shows
 // the change at once, getpixel still reads the index.
 void setpalette(int colornum, int colour);
+// Sets the VGA colour register colornum (0-63, the register an EGA colour code names) to
+// red, green and blue of 0-63 each (higher bits are ignored): every palette index mapped to
+// that code shows the new colour. initgraph sets the registers to the EGA's 64 colours.
+void setrgbpalette(int colornum, int red, int green, int blue);
 // Sets the whole palette; entries of -1 keep their colour. size is not looked at.
 void setallpalette(const palettetype* palette);
 void getpalette(palettetype* palette);

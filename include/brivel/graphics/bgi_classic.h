@@ -49,6 +49,7 @@ using brivel::bgi::getcolor;
 using brivel::bgi::cleardevice;
 using brivel::bgi::setpalette;
 using brivel::bgi::setallpalette;
+using brivel::bgi::setrgbpalette;
 using brivel::bgi::getpalette;
 using brivel::bgi::getdefaultpalette;
 using brivel::bgi::getpalettesize;
