@@ -6,7 +6,7 @@ find_package(Doxygen QUIET)
 
 set(BRIVEL_DOC_INPUT "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/include/brivel.h"
     "${PROJECT_SOURCE_DIR}/${BRIVEL_TESTING_HEADER}")
-foreach(header ${BRIVEL_PUBLIC_HEADERS})
+foreach(header ${BRIVEL_PUBLIC_HEADERS} ${BRIVEL_CLASSIC_HEADERS})
   list(APPEND BRIVEL_DOC_INPUT "${PROJECT_SOURCE_DIR}/include/${header}")
 endforeach()
 string(REPLACE ";" "\" \"" BRIVEL_DOC_INPUT "\"${BRIVEL_DOC_INPUT}\"")

@@ -22,6 +22,11 @@ file(GLOB_RECURSE BRIVEL_PUBLIC_HEADERS CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOU
      ${PROJECT_SOURCE_DIR}/include/brivel/*.h)
 set(BRIVEL_TESTING_HEADER include/brivel/testing.h)
 list(REMOVE_ITEM BRIVEL_PUBLIC_HEADERS brivel/testing.h)
+# The header that puts the BGI calls in the global namespace is for old programs, which
+# include it instead of <graphics.h>; brivel.h leaves it out, so that no other program gets
+# those names unasked. It is installed and documented like the others.
+set(BRIVEL_CLASSIC_HEADERS brivel/graphics/bgi_classic.h)
+list(REMOVE_ITEM BRIVEL_PUBLIC_HEADERS ${BRIVEL_CLASSIC_HEADERS})
 list(SORT BRIVEL_PUBLIC_HEADERS)
 install(DIRECTORY include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 

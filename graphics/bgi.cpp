@@ -1,125 +1,238 @@
-// The BGI-style calls on the one graphics screen. Calls made while graphics mode is not
-// open draw nothing and leave grNoInitGraph (-1) for graphresult, as the BGI does.
+// The BGI's mode, error, colour, palette, viewport and page calls. Calls made while
+// graphics mode is not open draw nothing and leave grNoInitGraph for graphresult.
 #include <brivel/graphics/bgi.h>
 
-#include <cstdlib>
-#include <utility>
-
-#include "graphics/graphics_screen.h"
+#include "graphics/bgi_internal.h"
 
 namespace brivel {
 namespace bgi {
 namespace {
 
-constexpr int kOk = 0;
-constexpr int kNoInitGraph = -1;
-constexpr int kVga = 9;
-constexpr int kVgaHigh = 2;  // 640x480, 16 colours
-constexpr int kEmptyFill = 0;
-
-int& lastResult() {
-  static int result = kOk;
-  return result;
+// True between restorecrtmode and setgraphmode: graphics mode may come back.
+bool& suspended() {
+  static bool value = false;
+  return value;
 }
 
-// The screen when graphics mode is open, or nullptr (and the error noted).
-GraphicsScreen* openScreen() {
-  GraphicsScreen& screen = graphicsScreen();
-  if (screen.isOpen()) return &screen;
-  lastResult() = kNoInitGraph;
-  return nullptr;
-}
-
-// Bresenham's line, both ends included.
-void line(Framebuffer& pixels, int x0, int y0, int x1, int y1, int colour) {
-  int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-  int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-  for (int error = dx + dy;;) {
-    pixels.setPixel(x0, y0, colour);
-    if (x0 == x1 && y0 == y1) return;
-    int twice = 2 * error;
-    if (twice >= dy) error += dy, x0 += sx;
-    if (twice <= dx) error += dx, y0 += sy;
-  }
-}
-
-void rectangle(Framebuffer& pixels, int left, int top, int right, int bottom, int colour) {
-  line(pixels, left, top, right, top, colour);
-  line(pixels, right, top, right, bottom, colour);
-  line(pixels, right, bottom, left, bottom, colour);
-  line(pixels, left, bottom, left, top, colour);
-}
+bool validColour(int colour) { return colour >= 0 && colour <= MAXCOLORS; }
 
 }  // namespace
 
+int& lastResult() {
+  static int result = grOk;
+  return result;
+}
+
+GraphicsScreen* openScreen() {
+  GraphicsScreen& screen = graphicsScreen();
+  if (screen.isOpen()) return &screen;
+  lastResult() = grNoInitGraph;
+  return nullptr;
+}
+
+void noteError() { lastResult() = grError; }
+
+void EGAVGA_driver() {}
+
+int registerbgidriver(void (*)()) { return VGA; }
+
 void initgraph(int* driver, int* mode, const char*) {
-  // Automatic detection always finds the VGA here, in its 640x480 16-colour mode; the
-  // driver is built in, so the path for driver files is never used.
-  if (driver != nullptr) *driver = kVga;
-  if (mode != nullptr) *mode = kVgaHigh;
+  // Whatever is asked, the VGA's 640x480 16-colour mode is what there is: a program written
+  // for another adapter still draws, at the size getmaxx and getmaxy report. The driver is
+  // built in, so the path for driver files is never used.
+  if (driver != nullptr) *driver = VGA;
+  if (mode != nullptr) *mode = VGAHI;
+  suspended() = false;
   graphicsScreen().start();
-  lastResult() = kOk;
+  lastResult() = grOk;
 }
 
-void closegraph() { graphicsScreen().stop(); }
-
-void setbkcolor(int colour) {
-  if (GraphicsScreen* screen = openScreen()) screen->backgroundColour = colour & 0x0F;
+void closegraph() {
+  suspended() = false;
+  graphicsScreen().stop();
 }
 
-void cleardevice() {
+void restorecrtmode() {
+  if (openScreen() == nullptr) return;
+  graphicsScreen().stop();
+  suspended() = true;
+}
+
+void setgraphmode(int mode) {
+  if (!suspended() && openScreen() == nullptr) return;
+  if (mode < VGALO || mode > VGAHI) {
+    lastResult() = grInvalidMode;
+    return;
+  }
+  suspended() = false;
+  graphicsScreen().start();
+}
+
+int getgraphmode() { return openScreen() != nullptr ? VGAHI : grNoInitGraph; }
+
+void detectgraph(int* driver, int* mode) {
+  if (driver != nullptr) *driver = VGA;
+  if (mode != nullptr) *mode = VGAHI;
+}
+
+const char* getdrivername() { return "EGAVGA"; }
+
+const char* getmodename(int mode) { return mode >= VGALO && mode <= VGAHI ? "640 x 480 VGA" : "Invalid mode"; }
+
+int getmaxmode() { return VGAHI; }
+
+void graphdefaults() {
   GraphicsScreen* screen = openScreen();
   if (screen == nullptr) return;
-  screen->framebuffer().fillAll(screen->backgroundColour);
-  screen->show();
-}
-
-void setcolor(int colour) {
-  if (GraphicsScreen* screen = openScreen()) screen->lineColour = colour & 0x0F;
-}
-
-void setfillstyle(int pattern, int colour) {
-  if (GraphicsScreen* screen = openScreen()) {
-    screen->fillPattern = pattern;
-    screen->fillColour = colour & 0x0F;
-  }
-}
-
-void bar3d(int left, int top, int right, int bottom, int depth, int topFlag) {
-  GraphicsScreen* screen = openScreen();
-  if (screen == nullptr) return;
-  if (left > right) std::swap(left, right);
-  if (top > bottom) std::swap(top, bottom);
-  Framebuffer& pixels = screen->framebuffer();
-  // The empty pattern fills with the background; every other pattern fills solid in the
-  // fill colour (the hatched patterns are not drawn as hatches).
-  int fill = screen->fillPattern == kEmptyFill ? screen->backgroundColour : screen->fillColour;
-  pixels.fill(left, top, right, bottom, fill);
-  int colour = screen->lineColour;
-  rectangle(pixels, left, top, right, bottom, colour);
-  if (depth != 0) {
-    // The receding side goes up at three quarters of the depth, as the BGI draws it.
-    int rise = depth * 3 / 4;
-    line(pixels, right, bottom, right + depth, bottom - rise, colour);
-    line(pixels, right + depth, bottom - rise, right + depth, top - rise, colour);
-    if (topFlag != 0) {
-      line(pixels, right, top, right + depth, top - rise, colour);
-      line(pixels, left, top, left + depth, top - rise, colour);
-      line(pixels, left + depth, top - rise, right + depth, top - rise, colour);
-    }
-  }
-  screen->show();
-}
-
-int getpixel(int x, int y) {
-  GraphicsScreen* screen = openScreen();
-  return screen != nullptr ? screen->framebuffer().pixel(x, y) : 0;
+  screen->resetDrawing();
+  screen->repaint();  // the palette's colours again
 }
 
 int graphresult() {
   int result = lastResult();
-  lastResult() = kOk;  // reading the result resets it, as in the BGI
+  lastResult() = grOk;  // reading the result resets it, as in the BGI
   return result;
+}
+
+const char* grapherrormsg(int errorcode) {
+  switch (errorcode) {
+    case grOk: return "No error";
+    case grNoInitGraph: return "Graphics mode is not open (call initgraph first)";
+    case grNotDetected: return "No graphics hardware detected";
+    case grFileNotFound: return "Driver file not found";
+    case grInvalidDriver: return "Invalid driver file";
+    case grNoLoadMem: return "Not enough memory to load the driver";
+    case grNoScanMem: return "Not enough memory for a scan fill";
+    case grNoFloodMem: return "Not enough memory for a flood fill";
+    case grFontNotFound: return "Font file not found";
+    case grNoFontMem: return "Not enough memory to load the font";
+    case grInvalidMode: return "Invalid graphics mode for the selected driver";
+    case grError: return "Graphics error (a value the call cannot use)";
+    case grIOerror: return "Graphics input/output error";
+    case grInvalidFont: return "Invalid font file";
+    case grInvalidFontNum: return "Invalid font number";
+    case grInvalidVersion: return "Invalid version number";
+    default: return "Unknown graphics error code";
+  }
+}
+
+int getmaxx() { return SCREEN_WIDTH - 1; }
+int getmaxy() { return SCREEN_HEIGHT - 1; }
+int getmaxcolor() { return MAXCOLORS; }
+
+void getaspectratio(int* xasp, int* yasp) {
+  if (xasp != nullptr) *xasp = 10000;
+  if (yasp != nullptr) *yasp = 10000;
+}
+
+void setbkcolor(int colour) {
+  if (GraphicsScreen* screen = openScreen()) screen->drawing.backgroundColour = colour & 0x0F;
+}
+
+int getbkcolor() { return graphicsScreen().drawing.backgroundColour; }
+
+void setcolor(int colour) {
+  if (GraphicsScreen* screen = openScreen()) screen->drawing.lineColour = colour & 0x0F;
+}
+
+int getcolor() { return graphicsScreen().drawing.lineColour; }
+
+void cleardevice() {
+  GraphicsScreen* screen = openScreen();
+  if (screen == nullptr) return;
+  screen->framebuffer().fillAll(screen->drawing.backgroundColour);
+  screen->drawing.x = screen->drawing.y = 0;
+  screen->show();
+}
+
+void setpalette(int colornum, int colour) {
+  GraphicsScreen* screen = openScreen();
+  if (screen == nullptr) return;
+  if (!validColour(colornum) || colour < 0 || colour > 63) return noteError();
+  screen->drawing.palette[colornum] = static_cast<std::uint8_t>(colour);
+  screen->repaint();
+}
+
+void setrgbpalette(int colornum, int red, int green, int blue) {
+  GraphicsScreen* screen = openScreen();
+  if (screen == nullptr) return;
+  if (colornum < 0 || colornum > 63) return noteError();
+  // Six bits a component, as the VGA's registers hold them, widened to eight.
+  auto widen = [](int level) -> std::uint32_t {
+    level &= 0x3F;
+    return static_cast<std::uint32_t>(level << 2 | level >> 4);
+  };
+  screen->drawing.colourRegisters[colornum] = widen(red) << 16 | widen(green) << 8 | widen(blue);
+  screen->repaint();
+}
+
+void setallpalette(const palettetype* palette) {
+  GraphicsScreen* screen = openScreen();
+  if (screen == nullptr) return;
+  if (palette == nullptr) return noteError();
+  for (int index = 0; index <= MAXCOLORS; ++index) {
+    int colour = palette->colors[index];
+    if (colour >= 0 && colour <= 63) screen->drawing.palette[index] = static_cast<std::uint8_t>(colour);
+  }
+  screen->repaint();
+}
+
+void getpalette(palettetype* palette) {
+  if (palette == nullptr) return;
+  palette->size = MAXCOLORS + 1;
+  for (int index = 0; index <= MAXCOLORS; ++index)
+    palette->colors[index] = static_cast<signed char>(graphicsScreen().drawing.palette[index]);
+}
+
+const palettetype* getdefaultpalette() {
+  static const palettetype palette = [] {
+    palettetype defaults{};
+    DrawingState state;
+    defaults.size = MAXCOLORS + 1;
+    for (int index = 0; index <= MAXCOLORS; ++index) defaults.colors[index] = static_cast<signed char>(state.palette[index]);
+    return defaults;
+  }();
+  return &palette;
+}
+
+int getpalettesize() { return MAXCOLORS + 1; }
+
+void setviewport(int left, int top, int right, int bottom, int clip) {
+  GraphicsScreen* screen = openScreen();
+  if (screen == nullptr) return;
+  if (left < 0 || top < 0 || right >= SCREEN_WIDTH || bottom >= SCREEN_HEIGHT || right < left || bottom < top)
+    return noteError();
+  screen->drawing.viewport = Viewport{left, top, right, bottom, clip != 0};
+  screen->drawing.x = screen->drawing.y = 0;
+}
+
+void getviewsettings(viewporttype* viewport) {
+  if (viewport == nullptr) return;
+  const Viewport& current = graphicsScreen().drawing.viewport;
+  *viewport = viewporttype{current.left, current.top, current.right, current.bottom, current.clip ? 1 : 0};
+}
+
+void clearviewport() {
+  GraphicsScreen* screen = openScreen();
+  if (screen == nullptr) return;
+  const Viewport& area = screen->drawing.viewport;
+  screen->framebuffer().fill(area.left, area.top, area.right, area.bottom, screen->drawing.backgroundColour);
+  screen->drawing.x = screen->drawing.y = 0;
+  screen->show();
+}
+
+void setactivepage(int page) {
+  GraphicsScreen* screen = openScreen();
+  if (screen == nullptr) return;
+  if (page < 0 || page >= GraphicsScreen::PAGES) return noteError();
+  screen->setActivePage(page);
+}
+
+void setvisualpage(int page) {
+  GraphicsScreen* screen = openScreen();
+  if (screen == nullptr) return;
+  if (page < 0 || page >= GraphicsScreen::PAGES) return noteError();
+  screen->setVisualPage(page);
 }
 
 }  // namespace bgi

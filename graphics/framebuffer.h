@@ -44,12 +44,15 @@ class Framebuffer {
   const std::uint8_t* data() const { return pixels_.data(); }
   int pitch() const { return SCREEN_WIDTH; }
 
+  std::uint8_t* data() { return pixels_.data(); }
   // The area changed since takeDirty() last ran.
   Rectangle takeDirty();
-
- private:
+  // Marks the whole screen changed (after writing through data(), or to show it afresh).
+  void markAllDirty() { markDirty(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1); }
+  // Marks the rectangle, both corners included and on the screen, changed.
   void markDirty(int left, int top, int right, int bottom);
 
+ private:
   std::vector<std::uint8_t> pixels_;
   int dirtyLeft_ = SCREEN_WIDTH;
   int dirtyTop_ = SCREEN_HEIGHT;

@@ -49,8 +49,8 @@ void GraphicsConsole::write(const char* data, std::size_t size) {
     CursorEffect effect = cursor_.write(byte);
     if (effect.place)
       pixels.drawGlyph((effect.placeColumn - 1) * CELL_WIDTH, (effect.placeRow - 1) * CELL_HEIGHT, byte,
-                       TEXT_COLOUR, screen_.backgroundColour);
-    if (effect.scrolled) pixels.scrollUp(CELL_HEIGHT, screen_.backgroundColour);
+                       TEXT_COLOUR, screen_.drawing.backgroundColour);
+    if (effect.scrolled) pixels.scrollUp(CELL_HEIGHT, screen_.drawing.backgroundColour);
   }
   screen_.show();
 }
@@ -58,12 +58,12 @@ void GraphicsConsole::write(const char* data, std::size_t size) {
 void GraphicsConsole::clearLineEnd() {
   int top = (cursor_.row() - 1) * CELL_HEIGHT;
   screen_.framebuffer().fill((cursor_.column() - 1) * CELL_WIDTH, top, SCREEN_WIDTH - 1, top + CELL_HEIGHT - 1,
-                             screen_.backgroundColour);
+                             screen_.drawing.backgroundColour);
   screen_.show();
 }
 
 void GraphicsConsole::clearScreen() {
-  screen_.framebuffer().fillAll(screen_.backgroundColour);
+  screen_.framebuffer().fillAll(screen_.drawing.backgroundColour);
   cursor_.moveTo(1, 1);
   screen_.show();
 }

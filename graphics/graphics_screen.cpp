@@ -14,12 +14,27 @@ GraphicsScreen& graphicsScreen() {
   return screen;
 }
 
+std::uint32_t egaColour(int code) {
+  // Bits 0-2 add two thirds of blue, green, red; bits 3-5 one third.
+  auto level = [code](int high, int low) -> std::uint32_t {
+    return ((code >> high) & 1) * 0xAA + ((code >> low) & 1) * 0x55;
+  };
+  return level(2, 5) << 16 | level(1, 4) << 8 | level(0, 3);
+}
+
+void GraphicsScreen::resetDrawing() {
+  drawing = DrawingState{};
+  for (int code = 0; code < 64; ++code) drawing.colourRegisters[code] = egaColour(code);
+}
+
+std::uint32_t GraphicsScreen::colourOf(int index) const {
+  return drawing.colourRegisters[drawing.palette[index & 0x0F] & 0x3F];
+}
+
 void GraphicsScreen::start() {
-  lineColour = 15;
-  fillPattern = 1;
-  fillColour = 15;
-  backgroundColour = 0;
-  framebuffer_.fillAll(0);
+  resetDrawing();
+  for (Framebuffer& page : pages_) page.fillAll(0);
+  activePage_ = visualPage_ = 0;
   console_.reset();
   windowShown_ = openGraphicsWindow(SCREEN_WIDTH, SCREEN_HEIGHT);
   console_.attachWindow(windowShown_ ? graphicsWindowDescriptor() : -1);
@@ -37,11 +52,31 @@ void GraphicsScreen::stop() {
   windowShown_ = false;
 }
 
+void GraphicsScreen::setVisualPage(int page) {
+  if (page == visualPage_) return;
+  visualPage_ = page;
+  repaint();
+}
+
+void GraphicsScreen::repaint() {
+  pages_[visualPage_].markAllDirty();
+  show();
+}
+
+void GraphicsScreen::showSoon() {
+  constexpr std::chrono::milliseconds kFrame{10};
+  if (windowShown_ && std::chrono::steady_clock::now() - lastShown_ < kFrame) return;
+  show();
+}
+
 void GraphicsScreen::show() {
-  Rectangle area = framebuffer_.takeDirty();
+  Framebuffer& shown = pages_[visualPage_];
+  Rectangle area = shown.takeDirty();
   if (area.empty() || !windowShown_) return;
-  presentGraphicsWindow(framebuffer_.data(), framebuffer_.pitch(), VGA_PALETTE, area.x, area.y, area.width,
-                        area.height);
+  std::uint32_t colours[16];
+  for (int index = 0; index < 16; ++index) colours[index] = colourOf(index);
+  presentGraphicsWindow(shown.data(), shown.pitch(), colours, area.x, area.y, area.width, area.height);
+  lastShown_ = std::chrono::steady_clock::now();
 }
 
 }  // namespace brivel

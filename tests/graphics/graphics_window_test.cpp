@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -87,14 +88,16 @@ class LineReader {
 // The probe program in its window; its stdin stays open (an empty script) so it waits.
 class Probe {
  public:
-  bool start(const std::string& dumpPath) {
+  bool start(const std::string& dumpPath, const std::string& mode) {
     unsetenv("SDL_VIDEODRIVER");
     // In sanitized builds: D-Bus's global data, left by SDL at exit, is not a leak of ours.
     setenv("LSAN_OPTIONS", "suppressions=" BRIVEL_LSAN_SUPPRESSIONS ":print_suppressions=0", 1);
     testing::ChildOptions options = dyingWithTheTest();
     options.output = testing::ChildStream::null();
     options.errors = testing::ChildStream::pipe();
-    probe_ = testing::ChildProcess({BRIVEL_GRAPHICS_PROBE, dumpPath}, options);
+    std::vector<std::string> arguments{BRIVEL_GRAPHICS_PROBE, dumpPath};
+    if (!mode.empty()) arguments.push_back(mode);
+    probe_ = testing::ChildProcess(arguments, options);
     if (!probe_.started()) return false;
     reader_ = std::make_unique<LineReader>(probe_.errors());
     std::optional<std::string> ready = reader_->next(Clock::now() + kDeadline);
@@ -125,8 +128,10 @@ class GraphicsWindowTest : public ::testing::Test {
     ASSERT_GE(file, 0);
     close(file);
     dumpPath_ = path;
-    ASSERT_TRUE(probe_.start(dumpPath_)) << "the probe did not show a window";
+    ASSERT_TRUE(probe_.start(dumpPath_, probeMode())) << "the probe did not show a window";
   }
+  // The probe's picture: its own ("") or the drawing demo's ("demo").
+  virtual std::string probeMode() const { return ""; }
   void TearDown() override {
     if (!dumpPath_.empty()) std::remove(dumpPath_.c_str());
   }
@@ -141,36 +146,59 @@ class GraphicsWindowTest : public ::testing::Test {
   testing::XvfbServer xvfb_;
   Probe probe_;
   std::string dumpPath_;
+
+  // Polls the window's screenshot until it shows the probe's dumped page in the colours
+  // given, or the deadline passes; returns the last screenshot.
+  std::string windowShowsTheDump(const std::uint32_t (&palette)[16]) {
+    std::ifstream dump(dumpPath_, std::ios::binary);
+    std::vector<unsigned char> indices((std::istreambuf_iterator<char>(dump)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(indices.size(), static_cast<std::size_t>(SCREEN_WIDTH * SCREEN_HEIGHT));
+    std::string expected;
+    for (unsigned char index : indices) {
+      std::uint32_t rgb = palette[index & 0x0F];
+      expected += static_cast<char>(rgb >> 16);
+      expected += static_cast<char>(rgb >> 8);
+      expected += static_cast<char>(rgb);
+    }
+    // The window may be mapped after the first drawing; the probe redraws on expose. Poll
+    // the screenshot until it matches.
+    std::string shot;
+    auto deadline = Clock::now() + kDeadline;
+    while (Clock::now() < deadline) {
+      shot = capture("import -window " + probe_.window() + " -depth 8 rgb:- 2>/dev/null").value_or("");
+      if (shot == expected) break;
+      poll(nullptr, 0, 100);
+    }
+    EXPECT_EQ(shot.size(), expected.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < shot.size() && i < expected.size(); ++i) differing += shot[i] != expected[i];
+    EXPECT_EQ(differing, 0u);
+    return shot;
+  }
 };
 
 TEST_F(GraphicsWindowTest, WindowShowsTheFramebufferPixelForPixel) {
   requireTool("import");
-  std::ifstream dump(dumpPath_, std::ios::binary);
-  std::vector<unsigned char> indices((std::istreambuf_iterator<char>(dump)), std::istreambuf_iterator<char>());
-  ASSERT_EQ(indices.size(), static_cast<std::size_t>(SCREEN_WIDTH * SCREEN_HEIGHT));
-  std::string expected;
-  for (unsigned char index : indices) {
-    std::uint32_t rgb = VGA_PALETTE[index];
-    expected += static_cast<char>(rgb >> 16);
-    expected += static_cast<char>(rgb >> 8);
-    expected += static_cast<char>(rgb);
-  }
-  // The window may be mapped after the first drawing; the probe redraws on expose. Poll
-  // the screenshot until it matches.
-  std::string shot;
-  auto deadline = Clock::now() + kDeadline;
-  while (Clock::now() < deadline) {
-    shot = capture("import -window " + probe_.window() + " -depth 8 rgb:- 2>/dev/null").value_or("");
-    if (shot == expected) break;
-    poll(nullptr, 0, 100);
-  }
-  ASSERT_EQ(shot.size(), expected.size());
-  std::size_t differing = 0;
-  for (std::size_t i = 0; i < shot.size(); ++i) differing += shot[i] != expected[i];
-  EXPECT_EQ(differing, 0u);
+  std::string shot = windowShowsTheDump(VGA_PALETTE);
   // The picture's green bar is green on the screen too.
   std::size_t inside = (390 * SCREEN_WIDTH + 300) * 3;
+  ASSERT_GE(shot.size(), inside + 3);
   EXPECT_EQ(shot.substr(inside, 3), std::string("\x00\xAA\x00", 3));
+}
+
+class DrawingDemoWindowTest : public GraphicsWindowTest {
+ protected:
+  std::string probeMode() const override { return "demo"; }
+};
+
+// The drawing demo, drawn on the hidden page and flipped into view, with one palette
+// entry changed: the window shows the visual page in the palette's colours.
+TEST_F(DrawingDemoWindowTest, WindowShowsTheFlippedDemoPageInThePalettesColours) {
+  requireTool("import");
+  std::uint32_t palette[16];
+  std::copy(std::begin(VGA_PALETTE), std::end(VGA_PALETTE), palette);
+  palette[7] = 0xAA0000;  // light grey turned to the EGA's red
+  windowShowsTheDump(palette);
 }
 
 // The finish in graphics mode: the box with its message on the window, answered by a key

@@ -1,0 +1,166 @@
+// Build tool: turns PSF1 console fonts (Debian's console-data ships default8x16.psf.gz and
+// the 8x8 fonts) into a CP437 font compiled into the library: an array of 256 glyphs of
+// 8-pixel rows, named by the caller and declared in the header the caller names.
+//
+//   make_font <gzip> <glyph height> <array name> <header> <output.cpp> <font.psf.gz>...
+//
+// The fonts are read through "gzip -dc", the way console-data ships them.
+//
+// The fonts' own glyph order is not trusted: each CP437 byte takes the glyph of the first
+// font whose Unicode table holds that byte's character. No 8x8 font of console-data covers
+// all of CP437 (the Latin ones lack the card suits, the Cyrillic ones the accented letters,
+// all of them the Greek letters of the maths block), so several are listed; a font of twice
+// the glyph height may come last, and its glyphs are halved (each pair of rows ORed), so a
+// character no font of the right height has still looks like itself. A byte whose
+// character no table has keeps the glyph at its own position in the first font, which is
+// the CP437 order of the PC's ROM fonts.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include <brivel/text/cp437.h>
+
+namespace {
+
+constexpr unsigned char kMagic0 = 0x36;
+constexpr unsigned char kMagic1 = 0x04;
+constexpr unsigned char kMode512 = 0x01;
+constexpr unsigned char kModeHasTable = 0x02;
+constexpr std::uint16_t kSequenceStart = 0xFFFE;
+constexpr std::uint16_t kEntryEnd = 0xFFFF;
+
+struct Font {
+  unsigned height = 0;
+  unsigned glyphCount = 0;
+  std::vector<unsigned char> glyphs;       // glyphCount * height rows
+  std::map<char32_t, unsigned> glyphOf;    // first glyph listed for a code point
+};
+
+// The decompressed bytes of the font, read from a gzip child process.
+std::vector<unsigned char> decompress(const char* gzip, const char* path) {
+  std::vector<unsigned char> data;
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return data;
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(pipeEnds[1], 1);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    execl(gzip, gzip, "-dc", "--", path, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  unsigned char chunk[4096];
+  for (ssize_t got; (got = read(pipeEnds[0], chunk, sizeof chunk)) > 0;) data.insert(data.end(), chunk, chunk + got);
+  close(pipeEnds[0]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    data.clear();
+  return data;
+}
+
+bool readFont(const char* gzip, const char* path, Font& font) {
+  std::vector<unsigned char> data = decompress(gzip, path);
+  if (data.size() < 4 || data[0] != kMagic0 || data[1] != kMagic1 || data[3] == 0) return false;
+  font.height = data[3];
+  font.glyphCount = (data[2] & kMode512) ? 512 : 256;
+  std::size_t tableStart = 4 + font.glyphCount * font.height;
+  if (data.size() < tableStart) return false;
+  font.glyphs.assign(data.begin() + 4, data.begin() + static_cast<std::ptrdiff_t>(tableStart));
+  if (!(data[2] & kModeHasTable)) return true;
+  // Each glyph's entry: single code points, then sequences after 0xFFFE (skipped here,
+  // a sequence is not one character), ended by 0xFFFF.
+  std::size_t at = tableStart;
+  for (unsigned glyph = 0; glyph < font.glyphCount && at + 1 < data.size(); ++glyph) {
+    bool inSequence = false;
+    while (at + 1 < data.size()) {
+      std::uint16_t unit = static_cast<std::uint16_t>(data[at] | (data[at + 1] << 8));
+      at += 2;
+      if (unit == kEntryEnd) break;
+      if (unit == kSequenceStart) inSequence = true;
+      if (!inSequence) font.glyphOf.emplace(unit, glyph);
+    }
+  }
+  return true;
+}
+
+// The rows of one glyph at the given height: its own, or each pair of a font twice as high ORed.
+std::vector<unsigned char> rowsOf(const Font& font, unsigned glyph, unsigned height) {
+  const unsigned char* rows = &font.glyphs[glyph * font.height];
+  std::vector<unsigned char> out(height, 0);
+  unsigned step = font.height / height;
+  for (unsigned row = 0; row < font.height; ++row) out[row / step] |= rows[row];
+  return out;
+}
+
+// The glyph of one CP437 byte from the first font that has its character; sets found.
+std::vector<unsigned char> glyphFor(const std::vector<Font>& fonts, unsigned byte, unsigned height, bool& found) {
+  char32_t character = brivel::cp437ToUnicode(static_cast<unsigned char>(byte));
+  for (const Font& font : fonts) {
+    auto entry = font.glyphOf.find(character);
+    if (entry == font.glyphOf.end()) continue;
+    found = true;
+    return rowsOf(font, entry->second, height);
+  }
+  found = false;
+  return rowsOf(fonts.front(), byte, height);
+}
+
+struct Output {
+  unsigned height;
+  const char* name;
+  const char* header;
+};
+
+// Writes the 256 CP437 glyphs; returns how many were found through a Unicode table.
+int writeFont(const std::vector<Font>& fonts, const Output& output, std::FILE* out) {
+  std::fprintf(out, "// Generated by make_font from PSF1 console fonts. Do not edit.\n");
+  std::fprintf(out, "#include \"%s\"\n\nnamespace brivel {\n\n", output.header);
+  std::fprintf(out, "const unsigned char %s[256][%u] = {\n", output.name, output.height);
+  int fromTable = 0;
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    bool found = false;
+    std::vector<unsigned char> rows = glyphFor(fonts, byte, output.height, found);
+    fromTable += found;
+    std::fprintf(out, "    {");
+    for (unsigned row = 0; row < output.height; ++row)
+      std::fprintf(out, "0x%02x%s", rows[row], row + 1 < output.height ? ", " : "");
+    std::fprintf(out, "},  // %u\n", byte);
+  }
+  std::fprintf(out, "};\n\n}  // namespace brivel\n");
+  return fromTable;
+}
+
+// A font can stand in when its glyphs are the height wanted or twice it.
+bool fits(const Font& font, unsigned height) { return font.height == height || font.height == 2 * height; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 7) {
+    std::fprintf(stderr, "usage: %s <gzip> <glyph height> <array name> <header> <output.cpp> <font.psf.gz>...\n",
+                 argv[0]);
+    return 2;
+  }
+  Output output{static_cast<unsigned>(std::atoi(argv[2])), argv[3], argv[4]};
+  std::vector<Font> fonts(static_cast<std::size_t>(argc - 6));
+  for (int i = 6; i < argc; ++i) {
+    Font& font = fonts[static_cast<std::size_t>(i - 6)];
+    if (output.height == 0 || !readFont(argv[1], argv[i], font) || !fits(font, output.height) ||
+        (i == 6 && font.height != output.height)) {
+      std::fprintf(stderr, "%s: not a PSF1 font of 8x%s glyphs\n", argv[i], argv[2]);
+      return 1;
+    }
+  }
+  std::FILE* out = std::fopen(argv[5], "w");
+  if (out == nullptr) return 1;
+  int fromTable = writeFont(fonts, output, out);
+  std::fclose(out);
+  std::printf("make_font: %d of 256 CP437 characters found in the fonts' Unicode tables\n", fromTable);
+  return 0;
+}
