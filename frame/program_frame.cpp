@@ -7,6 +7,7 @@
 #include "frame/platform/console_internals.h"
 #include <brivel/graphics/bgi.h>
 #include <brivel/graphics/graphics_mode.h>
+#include "graphics/graphics_screen.h"
 #include "input/standard_input.h"
 
 namespace brivel {
@@ -61,6 +62,13 @@ void waitForButtonRelease() {
 // The graphics screen's version of the pause: a black box outlined in white, with the
 // message written into it at the text cell that falls inside the box (8x16 cells).
 void graphicsPause() {
+  // Drawn on the page shown, with the whole screen and plain lines, whatever the program
+  // left (a hidden active page, a viewport, XOR drawing, a dashed style); its palette and
+  // picture stay.
+  bgi::setactivepage(graphicsScreen().visualPage());
+  bgi::setviewport(0, 0, bgi::getmaxx(), bgi::getmaxy(), 1);
+  bgi::setwritemode(bgi::COPY_PUT);
+  bgi::setlinestyle(bgi::SOLID_LINE, 0, bgi::NORM_WIDTH);
   bgi::setcolor(15);
   bgi::setfillstyle(1, 0);
   bgi::bar3d(248, 382, 390, 400, 0, 0);

@@ -53,6 +53,22 @@ TEST_F(FinishBoxTest, FinishShowsThePauseInTheBoxThenClearsTheTextScreen) {
   EXPECT_EQ(device().keysLeft(), 0u);
 }
 
+// Whatever the program's drawing left (a hidden active page, a small viewport, XOR lines,
+// a dashed style), the box is drawn whole, on the page shown.
+TEST_F(FinishBoxTest, TheBoxIsDrawnWholeOnTheShownPageWhateverTheDrawingLeft) {
+  enterGraphics();
+  bgi::setactivepage(1);
+  bgi::setviewport(10, 10, 100, 100, 1);
+  bgi::setwritemode(bgi::XOR_PUT);
+  bgi::setlinestyle(bgi::DASHED_LINE, 0, bgi::NORM_WIDTH);
+  device().pressKey('k', 5000);
+  ASSERT_EQ(runUntilExit([] { finishProgram(); }), std::optional<int>(0));
+  const Framebuffer& shown = graphicsScreen().page(graphicsScreen().visualPage());
+  auto at = [&shown](int x, int y) { return shown.pixel(x, y); };
+  for (int x = 248; x <= 390; ++x) ASSERT_TRUE(at(x, 382) == 15 && at(x, 400) == 15) << x;
+  for (int y = 382; y <= 400; ++y) ASSERT_TRUE(at(248, y) == 15 && at(390, y) == 15) << y;
+}
+
 TEST_F(FinishBoxTest, QuitInGraphicsModeClosesGraphicsAndLeavesTheTextScreen) {
   consoleOut() << "text before graphics" << std::flush;
   enterGraphics();
