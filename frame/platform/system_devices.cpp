@@ -48,12 +48,15 @@ std::unique_ptr<ConsoleDevice> createSystemConsoleDevice() {
     registered = true;
     std::atexit(closeSoundAtExit);
   }
-  if (isatty(0) && isatty(1)) {
+  if (isatty(0) && !outputClosed) {
     // What stdio holds goes out before the terminal's modes change.
     std::fflush(stdout);
     std::fflush(stderr);
-    auto terminal = std::make_unique<TerminalDevice>(0, 1, terminalKindFromEnvironment(),
-                                                     TerminalDevice::ProgramOutput::Watched);
+    // Keys typed on a terminal are read raw and decoded whatever the output is; output to
+    // a pipe or a file (prog | tee log, prog > out) is plain text, as on a terminal that
+    // takes no escape sequences, so that it still shows right when it reaches a screen.
+    TerminalKind kind = isatty(1) ? terminalKindFromEnvironment() : TerminalKind::Dumb;
+    auto terminal = std::make_unique<TerminalDevice>(0, 1, kind, TerminalDevice::ProgramOutput::Watched);
     if (terminal->ready()) return terminal;
   }
   auto stream = std::make_unique<StreamDevice>(0, 1);
