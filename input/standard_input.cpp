@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frame/platform/console_device.h"
+#include "frame/platform/console_internals.h"
 #include <brivel/input/line_editor.h>
 
 namespace brivel {
@@ -81,6 +82,11 @@ void giveStandardInputItsDescriptor(FILE* input) {
 #endif
 }
 
+}  // namespace
+
+namespace {
+// In place from the library's first use: the platform routes stdin when it makes its device.
+const bool routedAtFirstUse = (consoleSetStandardInputRouting(routeStandardInputThroughConsole), true);
 }  // namespace
 
 void routeStandardInputThroughConsole() {

@@ -34,6 +34,11 @@ std::size_t consoleTakePrintableKeys(char* into, std::size_t most);
 // Milliseconds on the platform's clock (monotonic; virtual on the scripted device).
 std::int64_t consoleNowMs();
 
+// Standard input is read through the console from the library's first use on, not only
+// after startProgram: the reader of input/ registers its routing here, and the platform
+// runs it when it makes its first device.
+void consoleSetStandardInputRouting(void (*route)());
+
 // When the input ends (the end of a piped script, or the terminal went away), a key read
 // cannot be answered: the process then ends through exitProcess with this code, 0 unless
 // set. The finish pause sets its own exit code here, so that a script ending during the

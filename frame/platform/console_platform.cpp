@@ -169,9 +169,14 @@ void routeStandardOutput() {
 // Creates the system's device on first use. Both ways a device comes into the slot route
 // std::cout to it, and the routing is never undone: once there is a device, every call of
 // the platform takes it as it is.
+// What routes stdin through the console (set by the standard input reader above this
+// floor), run when the first device is made.
+void (*standardInputRouting)() = nullptr;
+
 ConsoleDevice& createDevice() {
   currentDevice = createSystemConsoleDevice().release();
   routeStandardOutput();
+  if (standardInputRouting) standardInputRouting();
   static bool registered = false;
   if (!registered) {
     registered = true;
@@ -438,6 +443,12 @@ void exitProcess(std::int16_t code) {
   std::cout.flush();
   device().exitProcess(code);
   std::_Exit(code & 0xFF);  // devices never return from exitProcess; this only satisfies noreturn
+}
+
+void consoleSetStandardInputRouting(void (*route)()) {
+  standardInputRouting = route;
+  // A device made before (a static object of the program's used the console) gets it now.
+  if (currentDevice && route) route();
 }
 
 void consoleSetEndOfInputExitCode(int code) { endOfInputExitCode() = code; }

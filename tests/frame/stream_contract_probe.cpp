@@ -14,6 +14,7 @@
 //   stream_contract_probe freopen      stdout to a file (argv[2]) and back, stdin from a
 //                                      file (argv[3]) and back, around number entries
 //   stream_contract_probe long         a line of 100 characters, then a number entry
+//   stream_contract_probe nostart      no startProgram: a number entry, then std::getline
 //   stream_contract_probe child        system() runs a child that lists a folder and puts
 //                                      the terminal back in its normal mode, then a number
 //                                      entry
@@ -121,6 +122,14 @@ int longLine() {
   return finish(brivel::inputInt("n? "));
 }
 
+int withoutStart() {
+  int number = brivel::inputInt("n? ");
+  std::string line;
+  std::getline(std::cin, line);
+  std::printf("got %d line=[%s]\n", number, line.c_str());
+  return 0;
+}
+
 int child() {
   brivel::startProgram();
   std::printf("the child:\n");
@@ -141,5 +150,6 @@ int main(int argc, char** argv) {
   if (mode == "freopen" && argc > 3) return reopened(argv[2], argv[3]);
   if (mode == "long") return longLine();
   if (mode == "child") return child();
+  if (mode == "nostart") return withoutStart();
   return 64;
 }

@@ -48,6 +48,14 @@ TEST(StreamContractOnPipes, TheBytesOutAreTheBytesWrittenInOrder) {
   }
 }
 
+// Without startProgram the standard streams read through the console as well: the line
+// after the entry is std::getline's, not taken by the library's reading ahead.
+TEST(StreamContractOnPipes, WithoutTheStartGetlineReadsTheLineAfterAnEntry) {
+  int status = -1;
+  EXPECT_EQ(onPipes({kProbe, "nostart"}, "7\nhello there\n", &status), "n? 7\ngot 7 line=[hello there]\n");
+  EXPECT_EQ(status, 0);
+}
+
 // Four threads write 8000 numbered lines with printf, std::cout and fwrite while the
 // library writes 2000 of its own: every line comes out whole, once.
 TEST(StreamContractOnPipes, LinesFromThreadsComeOutWholeAndOnce) {
@@ -93,6 +101,22 @@ using StreamContractInTmux = TmuxTest;
 // In a terminal: the descriptors are terminals, the prompt written around the library is on
 // the screen before the entry, the marker stands under the faulty character, and a child
 // that ends leaves the terminal's modes to its parent.
+// Without startProgram, std::getline after an entry reads the line as typed: echoed, and
+// ended by Enter.
+TEST_F(StreamContractInTmux, WithoutTheStartGetlineReadsATypedLine) {
+  TmuxSession session({kProbe, "nostart"});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.waitForText("n?")) << session.capture();
+  session.sendText("7");
+  session.sendKey("Enter");
+  session.sendText("hi there");
+  ASSERT_TRUE(session.waitForText("n? 7\nhi there")) << session.capture();
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText("got 7 line=[hi there]")) << session.capture();
+  EXPECT_EQ(session.waitForExit(), 0);
+  EXPECT_EQ(session.ttySettingsAfter(), session.ttySettingsBefore());
+}
+
 TEST_F(StreamContractInTmux, ThePromptIsShownAndTheMarkerStandsUnderTheFaultyCharacter) {
   const struct {
     const char* mode;
