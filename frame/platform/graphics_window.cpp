@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "frame/platform/environment.h"
 #include "frame/platform/posix_io.h"
 #include "frame/platform/sdl/sdl_module.h"
 
@@ -20,7 +21,7 @@ bool& windowIsOpen() {
 }
 
 bool environmentSet(const char* name) {
-  const char* value = std::getenv(name);
+  const char* value = environmentValue(name);
   return value != nullptr && *value != '\0';
 }
 
@@ -33,11 +34,11 @@ const char* windowTitle() {
 
 // The display the environment names, as the user set it.
 std::string namedDisplay() {
-  if (environmentSet("SDL_VIDEODRIVER")) return std::string("SDL video driver ") + std::getenv("SDL_VIDEODRIVER");
+  if (environmentSet("SDL_VIDEODRIVER")) return std::string("SDL video driver ") + environmentValue("SDL_VIDEODRIVER");
   std::string name;
-  if (environmentSet("DISPLAY")) name = std::string("display ") + std::getenv("DISPLAY");
+  if (environmentSet("DISPLAY")) name = std::string("display ") + environmentValue("DISPLAY");
   if (environmentSet("WAYLAND_DISPLAY"))
-    name += (name.empty() ? "" : " or ") + std::string("Wayland display ") + std::getenv("WAYLAND_DISPLAY");
+    name += (name.empty() ? "" : " or ") + std::string("Wayland display ") + environmentValue("WAYLAND_DISPLAY");
   return name;
 }
 
@@ -57,7 +58,7 @@ void reportNoWindowOnce() {
 
 bool displayAvailable() {
   // A Wayland display named relative to XDG_RUNTIME_DIR cannot be reached without it.
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* wayland = environmentValue("WAYLAND_DISPLAY");
   bool waylandSocket = wayland != nullptr && *wayland != '\0' && (*wayland == '/' || environmentSet("XDG_RUNTIME_DIR"));
   return environmentSet("DISPLAY") || waylandSocket || environmentSet("SDL_VIDEODRIVER");
 }
