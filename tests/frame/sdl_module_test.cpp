@@ -4,6 +4,7 @@
 #include "frame/platform/sdl/sdl_module.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -48,6 +49,43 @@ TEST(SdlModuleCandidates, RaisedRightsLeaveOnlyTheInstalledPath) {
   for (const Case& c : cases) EXPECT_EQ(sdlModuleCandidates(c.places, c.raisedRights), c.wanted) << c.name;
 }
 
+class SdlModuleFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/brivel-sdl-module-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    folder_ = name;
+  }
+  void TearDown() override {
+    for (const char* entry : {"/module.so", "/link.so", "/fifo", "/dangling.so", "/folder.so"}) {
+      std::string path = folder_ + entry;
+      if (std::remove(path.c_str()) != 0) rmdir(path.c_str());
+    }
+    rmdir(folder_.c_str());
+  }
+  std::string folder_;
+};
+
+TEST_F(SdlModuleFiles, OnlyARegularFileOrALinkToOneIsLoadable) {
+  std::FILE* file = std::fopen((folder_ + "/module.so").c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  ASSERT_EQ(symlink((folder_ + "/module.so").c_str(), (folder_ + "/link.so").c_str()), 0);
+  ASSERT_EQ(mkfifo((folder_ + "/fifo").c_str(), 0600), 0);
+  ASSERT_EQ(symlink((folder_ + "/missing.so").c_str(), (folder_ + "/dangling.so").c_str()), 0);
+  ASSERT_EQ(mkdir((folder_ + "/folder.so").c_str(), 0700), 0);
+  struct Case {
+    std::string path;
+    bool loadable;
+  };
+  const std::vector<Case> cases = {
+      {folder_ + "/module.so", true}, {folder_ + "/link.so", true},    {folder_ + "/fifo", false},
+      {folder_ + "/folder.so", false}, {folder_ + "/dangling.so", false}, {folder_ + "/missing.so", false},
+      {"/dev/null", false},           {"/dev/zero", false},             {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(isLoadableModuleFile(c.path), c.loadable) << c.path;
+}
+
 // The probe with BRIVEL_SDL_MODULE set to module: its output and its standard error.
 struct ProbeRun {
   std::optional<int> status;
@@ -83,6 +121,17 @@ TEST(SdlModuleLoading, TheEnvironmentsModuleIsIgnoredWithRaisedRights) {
   ProbeRun raised = runProbe(kPlantedModule, true);
   EXPECT_EQ(raised.status, 0) << raised.output;
   EXPECT_EQ(raised.output.find("planted module constructor ran"), std::string::npos) << raised.output;
+}
+
+TEST_F(SdlModuleFiles, AFifoOrAFolderNamedAsTheModuleIsPassedOver) {
+  ASSERT_EQ(mkfifo((folder_ + "/fifo").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir((folder_ + "/folder.so").c_str(), 0700), 0);
+  for (const std::string& path : {folder_ + "/fifo", folder_ + "/folder.so", std::string("/dev/zero")}) {
+    ProbeRun run = runProbe(path, false);
+    EXPECT_EQ(run.status, 0) << path << ": " << run.output;
+    // The build's own module, found in the next place, loads instead.
+    EXPECT_EQ(run.output, "module loaded\n") << path;
+  }
 }
 
 }  // namespace

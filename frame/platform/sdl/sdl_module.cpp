@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -92,7 +93,7 @@ std::vector<std::string> onProgramSearchPath() {
 }
 
 const BrivelSdlApi* loadFrom(const std::string& path) {
-  if (path.empty()) return nullptr;
+  if (!isLoadableModuleFile(path)) return nullptr;
   // RTLD_LOCAL keeps SDL's symbols out of the program's namespace; RTLD_NOW makes a module
   // with an unresolved symbol fail here rather than at its first call.
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -143,6 +144,11 @@ std::vector<std::string> sdlModuleCandidates(const SdlModulePlaces& places, bool
   candidates.push_back(places.installed);
   candidates.erase(std::remove(candidates.begin(), candidates.end(), std::string()), candidates.end());
   return candidates;
+}
+
+bool isLoadableModuleFile(const std::string& path) {
+  struct stat status {};
+  return !path.empty() && stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 namespace {
