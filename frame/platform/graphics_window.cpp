@@ -11,6 +11,7 @@
 #include "frame/platform/environment.h"
 #include "frame/platform/posix_io.h"
 #include "frame/platform/sdl/sdl_module.h"
+#include "frame/platform/x_display_probe.h"
 
 namespace brivel {
 namespace {
@@ -54,6 +55,19 @@ void reportNoWindowOnce() {
   writeAllTo(STDERR_FILENO, line);
 }
 
+// SDL goes to the X display when no other driver was chosen (x11 comes first when a
+// Wayland display is named too). A server there that does not answer would hang SDL's
+// open for ever, so it is asked first, with a deadline; one that did not answer once is
+// not asked again, so a program entering graphics mode again does not wait again.
+bool xDisplayAnswers() {
+  static bool silent = false;
+  if (silent || !environmentSet("DISPLAY")) return !silent;
+  const char* driver = environmentValue("SDL_VIDEODRIVER");
+  if (driver != nullptr && *driver != '\0' && std::strstr(driver, "x11") == nullptr) return true;
+  silent = !xServerAnswers(environmentValue("DISPLAY"));
+  return !silent;
+}
+
 }  // namespace
 
 bool displayAvailable() {
@@ -66,7 +80,7 @@ bool displayAvailable() {
 bool openGraphicsWindow(int width, int height) {
   if (windowIsOpen()) return true;
   if (!displayAvailable()) return false;
-  const BrivelSdlApi* module = sdlModule();
+  const BrivelSdlApi* module = xDisplayAnswers() ? sdlModule() : nullptr;
   windowIsOpen() = module != nullptr && module->windowOpen(width, height, windowTitle()) != 0;
   if (!windowIsOpen()) reportNoWindowOnce();
   return windowIsOpen();

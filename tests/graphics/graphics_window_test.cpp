@@ -287,5 +287,27 @@ TEST(GraphicsWithoutWindowTest, UnreachableDisplayOpensNoWindowAndSaysSoOnce) {
   }
 }
 
+// A display whose server is frozen (stopped, so its socket takes connections but nothing
+// reads them) would hang SDL's open for ever: the program goes on without a window after
+// the deadline, with the same one line as for a display that is not there.
+TEST(GraphicsWithoutWindowTest, FrozenDisplayOpensNoWindowAndSaysSoOnce) {
+  if (!programExists("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  testing::XvfbServer xvfb;
+  ASSERT_TRUE(xvfb.start()) << "Xvfb did not start";
+  xvfb.signal(SIGSTOP);
+  std::string command = std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") +
+                        "LSAN_OPTIONS=suppressions=" BRIVEL_LSAN_SUPPRESSIONS ":print_suppressions=0 " +
+                        BRIVEL_GRAPHICS_PROBE + " /dev/null 2>&1 </dev/null";
+  testing::ChildOptions options = dyingWithTheTest();
+  options.input = testing::ChildStream::null();
+  testing::ChildProcess probe({"/bin/sh", "-c", command}, options);
+  bool ended = probe.readToEnd(kDeadline);
+  xvfb.signal(SIGCONT);
+  ASSERT_TRUE(ended) << probe.seen();
+  EXPECT_EQ(probe.wait(kDeadline), 0);
+  EXPECT_EQ(probe.seen(), "graphics_window_probe: cannot open a window on display " + xvfb.display() +
+                              "; the graphics go on without one\nready window=0 shown=0\n");
+}
+
 }  // namespace
 }  // namespace brivel
