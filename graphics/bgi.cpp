@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "frame/platform/out_of_memory.h"
 #include "graphics/graphics_screen.h"
 
 namespace brivel {
@@ -57,6 +58,8 @@ void initgraph(int* driver, int* mode, const char*) {
   // driver is built in, so the path for driver files is never used.
   if (driver != nullptr) *driver = kVga;
   if (mode != nullptr) *mode = kVgaHigh;
+  // The framebuffer, the window and its module: a program cannot draw without them.
+  OutOfMemoryEnd outOfMemory("opening the graphics screen");
   graphicsScreen().start();
   lastResult() = kOk;
 }

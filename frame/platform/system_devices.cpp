@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "frame/platform/out_of_memory.h"
 #include "frame/platform/sound.h"
 #include "frame/platform/stdio_routing.h"
 #include "frame/platform/stream/stream_device.h"
@@ -21,6 +22,9 @@ void closeSoundAtExit() { soundShutdown(); }
 }  // namespace
 
 std::unique_ptr<ConsoleDevice> createSystemConsoleDevice() {
+  // Made on the program's first console call, whichever that is; without the memory for
+  // the device the program cannot go on.
+  OutOfMemoryEnd outOfMemory("starting");
   static bool registered = false;
   if (!registered) {
     registered = true;

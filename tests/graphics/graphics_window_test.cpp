@@ -19,6 +19,7 @@
 #include "graphics/font8x16.h"
 #include "graphics/framebuffer.h"
 #include "testing/child_process.h"
+#include "testing/low_memory_scan.h"
 #include "testing/xvfb_server.h"
 
 namespace brivel {
@@ -307,6 +308,22 @@ TEST(GraphicsWithoutWindowTest, FrozenDisplayOpensNoWindowAndSaysSoOnce) {
   EXPECT_EQ(probe.wait(kDeadline), 0);
   EXPECT_EQ(probe.seen(), "graphics_window_probe: cannot open a window on display " + xvfb.display() +
                               "; the graphics go on without one\nready window=0 shown=0\n");
+}
+
+// Too little memory for the graphics screen (its framebuffer, the window's module) or the
+// console: one line and status 71 at every limit below enough, never an abort.
+TEST(GraphicsWithoutWindowTest, TooLittleMemoryForTheScreenEndsWithOneLineAndStatus71) {
+#if BRIVEL_SANITIZED
+  GTEST_SKIP() << "the sanitizers' runtime needs far more address space than any such limit";
+#endif
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  int endedOutOfMemory = testing::scanMemoryLimits(
+      {BRIVEL_GRAPHICS_PROBE}, "",
+      {"graphics_window_probe: out of memory while opening the graphics screen\n",
+       "graphics_window_probe: out of memory while starting\n"});  // its console comes after the screen
+  EXPECT_GT(endedOutOfMemory, 0) << "no limit between the loader's and enough ended out of memory";
 }
 
 }  // namespace

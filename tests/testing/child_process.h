@@ -138,6 +138,12 @@ class ChildProcess {
 std::string runWithInput(const std::vector<std::string>& argv, const std::string& input, int* status,
                          std::chrono::milliseconds wait = ChildProcess::kDefaultWait);
 
+// runWithInput for argv[0] (a path) under a limit of its address space of limitKb KiB (as
+// `ulimit -v`), with its standard output and error together. status gets the exit status,
+// 128 + the signal that ended it, or -1 when it did not end in time (it is killed).
+std::string runWithMemoryLimit(const std::vector<std::string>& argv, const std::string& input, std::size_t limitKb,
+                               int* status, std::chrono::milliseconds wait = ChildProcess::kDefaultWait);
+
 // Runs argv to its end, input from /dev/null, standard error dropped; what it printed.
 // status (when given) gets its exit status, or -1 when it did not exit normally.
 std::string runCapture(const std::vector<std::string>& argv, int* status = nullptr);
