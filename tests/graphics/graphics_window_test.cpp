@@ -40,6 +40,18 @@ std::optional<std::string> capture(const std::string& command) {
   return status == 0 ? std::optional<std::string>(output) : std::nullopt;
 }
 
+// The sanitizers' options for the probe: D-Bus's global data, left by SDL at exit, is not
+// a leak of ours. The path is quoted for the options' parser, which splits at spaces.
+const std::string kLsanOptions =
+    std::string("suppressions=\"") + BRIVEL_LSAN_SUPPRESSIONS + "\":print_suppressions=0";
+
+// The probe run by sh -c with the environment changes before it, its stderr and stdout
+// together, input and the dump file /dev/null.
+std::string probeCommand(const std::string& environment) {
+  return "env " + environment + " " + testing::shellQuote("LSAN_OPTIONS=" + kLsanOptions) + " " +
+         testing::shellQuote(BRIVEL_GRAPHICS_PROBE) + " /dev/null 2>&1 </dev/null";
+}
+
 // An X server or probe never outlives a killed test.
 testing::ChildOptions dyingWithTheTest() {
   testing::ChildOptions options;
@@ -90,8 +102,7 @@ class Probe {
  public:
   bool start(const std::string& dumpPath) {
     unsetenv("SDL_VIDEODRIVER");
-    // In sanitized builds: D-Bus's global data, left by SDL at exit, is not a leak of ours.
-    setenv("LSAN_OPTIONS", "suppressions=" BRIVEL_LSAN_SUPPRESSIONS ":print_suppressions=0", 1);
+    setenv("LSAN_OPTIONS", kLsanOptions.c_str(), 1);
     testing::ChildOptions options = dyingWithTheTest();
     options.output = testing::ChildStream::null();
     options.errors = testing::ChildStream::pipe();
@@ -258,7 +269,7 @@ TEST_F(GraphicsWindowTest, CloseButtonEndsTheProgramWithStatus0) {
 #ifndef BRIVEL_SEND_CLOSE_REQUEST
   GTEST_SKIP() << "built without Xlib, no way to press the close button";
 #else
-  ASSERT_EQ(std::system((std::string(BRIVEL_SEND_CLOSE_REQUEST) + " " + probe_.window()).c_str()), 0);
+  ASSERT_EQ(std::system((testing::shellQuote(BRIVEL_SEND_CLOSE_REQUEST) + " " + probe_.window()).c_str()), 0);
   EXPECT_EQ(probe_.waitExit(), std::optional<int>(0));
   std::vector<std::string> seen;
   probe_.lines().waitFor("(end of output)", &seen);
@@ -279,9 +290,8 @@ TEST(GraphicsWithoutWindowTest, UnreachableDisplayOpensNoWindowAndSaysSoOnce) {
       {"WAYLAND_DISPLAY=brivel-no-such-display", ""},
   };
   for (const auto& c : cases) {
-    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR ") +
-                          "LSAN_OPTIONS=suppressions=" BRIVEL_LSAN_SUPPRESSIONS ":print_suppressions=0 " + c.variables +
-                          " " + BRIVEL_GRAPHICS_PROBE + " /dev/null 2>&1 </dev/null";
+    std::string command =
+        probeCommand(std::string("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR ") + c.variables);
     std::optional<std::string> output = capture(command);
     ASSERT_TRUE(output.has_value()) << c.variables;  // stdin at its end: the probe ends with status 0
     EXPECT_EQ(*output, c.stderrLines + "ready window=0 shown=0\n") << c.variables;
@@ -296,9 +306,7 @@ TEST(GraphicsWithoutWindowTest, FrozenDisplayOpensNoWindowAndSaysSoOnce) {
   testing::XvfbServer xvfb;
   ASSERT_TRUE(xvfb.start()) << "Xvfb did not start";
   xvfb.signal(SIGSTOP);
-  std::string command = std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") +
-                        "LSAN_OPTIONS=suppressions=" BRIVEL_LSAN_SUPPRESSIONS ":print_suppressions=0 " +
-                        BRIVEL_GRAPHICS_PROBE + " /dev/null 2>&1 </dev/null";
+  std::string command = probeCommand("-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   testing::ChildOptions options = dyingWithTheTest();
   options.input = testing::ChildStream::null();
   testing::ChildProcess probe({"/bin/sh", "-c", command}, options);

@@ -385,6 +385,17 @@ std::string runWithInput(const std::vector<std::string>& argv, const std::string
   return child.seen();
 }
 
+std::string shellQuote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'')
+      quoted += "'\\''";
+    else
+      quoted += c;
+  }
+  return quoted + "'";
+}
+
 std::string runWithMemoryLimit(const std::vector<std::string>& argv, const std::string& input, std::size_t limitKb,
                                int* status, std::chrono::milliseconds wait) {
   ChildOptions options;

@@ -138,6 +138,10 @@ class ChildProcess {
 std::string runWithInput(const std::vector<std::string>& argv, const std::string& input, int* status,
                          std::chrono::milliseconds wait = ChildProcess::kDefaultWait);
 
+// text as one word for the shell, whatever it holds (spaces, quotes, any byte), for the
+// commands a test puts together for sh -c, std::system or a shell in tmux.
+std::string shellQuote(const std::string& text);
+
 // runWithInput for argv[0] (a path) under a limit of its address space of limitKb KiB (as
 // `ulimit -v`), with its standard output and error together. status gets the exit status,
 // 128 + the signal that ended it, or -1 when it did not end in time (it is killed).
