@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +16,6 @@
 
 namespace brivel {
 namespace {
-
-using brivel::testing::ChildOptions;
-using brivel::testing::ChildProcess;
-using brivel::testing::ChildStream;
 
 const std::string kProbe = BRIVEL_SDL_MODULE_PROBE;
 const std::string kPlantedModule = BRIVEL_PLANTED_MODULE;
@@ -86,30 +81,15 @@ TEST_F(SdlModuleFiles, OnlyARegularFileOrALinkToOneIsLoadable) {
   for (const Case& c : cases) EXPECT_EQ(isLoadableModuleFile(c.path), c.loadable) << c.path;
 }
 
-// The probe with BRIVEL_SDL_MODULE set to module: its output and its standard error.
+// The probe's output with BRIVEL_SDL_MODULE set to module; its status must be 0.
 struct ProbeRun {
-  std::optional<int> status;
+  int status = -1;
   std::string output;
 };
 
 ProbeRun runProbe(const std::string& module, bool raisedRights) {
-  ChildOptions options;
-  options.input = ChildStream::null();
-  options.errors = ChildStream::sameAsOutput();
-  ChildProcess child(
-      [&]() -> int {
-        setenv("BRIVEL_SDL_MODULE", module.c_str(), 1);
-        // A real user ID that differs from the effective one: the kernel starts the
-        // program as it starts a set-user-ID one, with AT_SECURE.
-        if (raisedRights && setresuid(65534, 0, 0) != 0) return 99;
-        execl(kProbe.c_str(), kProbe.c_str(), static_cast<char*>(nullptr));
-        return 98;
-      },
-      options);
   ProbeRun run;
-  child.readToEnd(std::chrono::seconds(20));
-  run.output = child.seen();
-  run.status = child.wait(std::chrono::seconds(5));
+  run.output = brivel::testing::runWithRights({kProbe}, {"BRIVEL_SDL_MODULE=" + module}, raisedRights, &run.status);
   return run;
 }
 

@@ -419,6 +419,28 @@ std::string runWithMemoryLimit(const std::vector<std::string>& argv, const std::
   return child.seen();
 }
 
+std::string runWithRights(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                          bool raisedRights, int* status, std::chrono::milliseconds wait) {
+  ChildOptions options;
+  options.input = ChildStream::null();
+  options.errors = ChildStream::sameAsOutput();
+  std::vector<char*> words;
+  for (const std::string& word : argv) words.push_back(const_cast<char*>(word.c_str()));
+  words.push_back(nullptr);
+  ChildProcess child(
+      [&]() -> int {
+        for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+        if (raisedRights && setresuid(65534, 0, 0) != 0) return 126;
+        execv(words[0], words.data());
+        return 127;
+      },
+      options);
+  child.readToEnd(wait);
+  std::optional<int> ended = child.wait(wait);
+  *status = ended ? *ended : -1;
+  return child.seen();
+}
+
 std::string runCapture(const std::vector<std::string>& argv, int* status) {
   ChildOptions options;
   options.input = ChildStream::null();

@@ -148,6 +148,15 @@ std::string shellQuote(const std::string& text);
 std::string runWithMemoryLimit(const std::vector<std::string>& argv, const std::string& input, std::size_t limitKb,
                                int* status, std::chrono::milliseconds wait = ChildProcess::kDefaultWait);
 
+// Runs argv[0] (a path) with the environment entries added ("NAME=value"), input from
+// /dev/null, standard output and error together, to its end; what it printed. With
+// raisedRights its real user ID is nobody's (65534) while the effective one stays root's,
+// so that the kernel starts it as it starts a set-user-ID program (AT_SECURE); that needs
+// root. status gets the exit status (or 128 + the signal), -1 when it did not end in time.
+std::string runWithRights(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                          bool raisedRights, int* status,
+                          std::chrono::milliseconds wait = ChildProcess::kDefaultWait);
+
 // Runs argv to its end, input from /dev/null, standard error dropped; what it printed.
 // status (when given) gets its exit status, or -1 when it did not exit normally.
 std::string runCapture(const std::vector<std::string>& argv, int* status = nullptr);
