@@ -328,7 +328,7 @@ TEST(GraphicsWithoutWindowTest, TooLittleMemoryForTheScreenEndsWithOneLineAndSta
   unsetenv("WAYLAND_DISPLAY");
   unsetenv("SDL_VIDEODRIVER");
   int endedOutOfMemory = testing::scanMemoryLimits(
-      {BRIVEL_GRAPHICS_PROBE}, "",
+      testing::onPipes({BRIVEL_GRAPHICS_PROBE}, ""),
       {"graphics_window_probe: out of memory while opening the graphics screen\n",
        "graphics_window_probe: out of memory while starting\n"});  // its console comes after the screen
   EXPECT_GT(endedOutOfMemory, 0) << "no limit between the loader's and enough ended out of memory";

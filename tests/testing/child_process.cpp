@@ -396,16 +396,14 @@ std::string shellQuote(const std::string& text) {
   return quoted + "'";
 }
 
-std::string runWithMemoryLimit(const std::vector<std::string>& argv, const std::string& input, std::size_t limitKb,
-                               int* status, std::chrono::milliseconds wait) {
-  ChildOptions options;
-  options.errors = ChildStream::sameAsOutput();
+ChildProcess startWithMemoryLimit(const std::vector<std::string>& argv, std::size_t limitKb,
+                                  const ChildOptions& options) {
   std::vector<char*> words;
   for (const std::string& word : argv) words.push_back(const_cast<char*>(word.c_str()));
   words.push_back(nullptr);
   // The limit is set in the fork, just before the program replaces it: this process and
   // the fork's own work stay unlimited.
-  ChildProcess child(
+  return ChildProcess(
       [&]() -> int {
         rlimit limit{limitKb * 1024, limitKb * 1024};
         if (setrlimit(RLIMIT_AS, &limit) != 0) return 126;
@@ -413,6 +411,13 @@ std::string runWithMemoryLimit(const std::vector<std::string>& argv, const std::
         return 127;
       },
       options);
+}
+
+std::string runWithMemoryLimit(const std::vector<std::string>& argv, const std::string& input, std::size_t limitKb,
+                               int* status, std::chrono::milliseconds wait) {
+  ChildOptions options;
+  options.errors = ChildStream::sameAsOutput();
+  ChildProcess child = startWithMemoryLimit(argv, limitKb, options);
   child.send(input);
   std::optional<int> ended = child.finish(wait);
   *status = ended ? *ended : -1;

@@ -142,6 +142,10 @@ std::string runWithInput(const std::vector<std::string>& argv, const std::string
 // commands a test puts together for sh -c, std::system or a shell in tmux.
 std::string shellQuote(const std::string& text);
 
+// argv[0] (a path) started with its address space limited to limitKb KiB (as `ulimit -v`).
+ChildProcess startWithMemoryLimit(const std::vector<std::string>& argv, std::size_t limitKb,
+                                  const ChildOptions& options);
+
 // runWithInput for argv[0] (a path) under a limit of its address space of limitKb KiB (as
 // `ulimit -v`), with its standard output and error together. status gets the exit status,
 // 128 + the signal that ended it, or -1 when it did not end in time (it is killed).
