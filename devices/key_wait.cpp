@@ -2,6 +2,7 @@
 #include "devices/key_wait_internals.h"
 
 #include <initializer_list>
+#include <utility>
 
 #include <brivel/devices/mouse.h>
 #include "frame/platform/console_internals.h"
@@ -47,8 +48,16 @@ void keepMouseReporting() {
 
 [[noreturn]] void quit() { quitProgram(0); }
 
+// Set by a poll that saw a button go down. The driver may already hold the release (a
+// press and release that came in one read: a click over ssh, a tap), and no input will
+// announce it, so the wait after that poll looks at the mouse again instead of blocking.
+bool pressJustSeen = false;
+
 // Nothing can change until input arrives: block in the platform until it does.
-void waitForInput() { consoleWaitForInput(-1); }
+void waitForInput() {
+  if (std::exchange(pressJustSeen, false)) return;
+  consoleWaitForInput(-1);
+}
 
 // Blocks until the platform clock reaches deadline. Input arriving meanwhile wakes the
 // platform wait but is looked at only at the caller's next check point; once a key is
@@ -86,6 +95,7 @@ std::int16_t pollMouse() {
     mouseEventState = MOUSE_IDLE;
   }
   if (buttons != 0) {
+    if (mouseEventState != -buttons) pressJustSeen = true;
     mouseEventState = static_cast<std::int16_t>(-buttons);
     return 0;
   }

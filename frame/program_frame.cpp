@@ -5,6 +5,7 @@
 #include <brivel/devices/key_wait.h>
 #include <brivel/devices/mouse.h>
 #include "frame/platform/console_internals.h"
+#include "frame/platform/out_of_memory.h"
 #include <brivel/graphics/bgi.h>
 #include <brivel/graphics/graphics_mode.h>
 #include "graphics/graphics_screen.h"
@@ -81,6 +82,9 @@ void graphicsPause() {
 }  // namespace
 
 void startProgram() {
+  // Making the console device (on the mouse's detection) allocates; without that memory
+  // the program cannot go on.
+  OutOfMemoryEnd outOfMemory("starting");
   mouseAtStart = detectMouse();
   flushKeys();
   // From here on std::cin and scanf read lines as the console does.

@@ -2,6 +2,7 @@
 // graphics mode is not open draw nothing and leave grNoInitGraph for graphresult.
 #include <brivel/graphics/bgi.h>
 
+#include "frame/platform/out_of_memory.h"
 #include "graphics/bgi_internal.h"
 
 namespace brivel {
@@ -43,6 +44,8 @@ void initgraph(int* driver, int* mode, const char*) {
   if (driver != nullptr) *driver = VGA;
   if (mode != nullptr) *mode = VGAHI;
   suspended() = false;
+  // The framebuffer, the window and its module: a program cannot draw without them.
+  OutOfMemoryEnd outOfMemory("opening the graphics screen");
   graphicsScreen().start();
   lastResult() = grOk;
 }

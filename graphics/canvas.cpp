@@ -55,8 +55,12 @@ Canvas::Canvas(GraphicsScreen& screen, Showing showing)
       showing_(showing) {}
 
 Canvas::~Canvas() {
-  std::vector<std::uint8_t>& marks = xorMarks();
-  for (int at : xored_) marks[static_cast<std::size_t>(at)] = 0;
+  // Only XOR drawing made the marks: a destructor must not be what first allocates them
+  // (it cannot throw when memory runs out).
+  if (!xored_.empty()) {
+    std::vector<std::uint8_t>& marks = xorMarks();
+    for (int at : xored_) marks[static_cast<std::size_t>(at)] = 0;
+  }
   if (showing_ == Showing::SOON) screen_.showSoon();
   else screen_.show();
 }

@@ -12,9 +12,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "frame/platform/environment.h"
 #include "frame/platform/posix_io.h"
 #include "sysinfo/os_detection_detail.h"
 
@@ -39,6 +42,19 @@ void waitForChild(pid_t child) {
   }
 }
 
+// Starts argv[0], looked up as the shell would. A program that runs with more rights than
+// its user takes the command from the system's folders only: PATH is the user's, and would
+// let them run a program of their choosing with those rights.
+int spawnFromPath(pid_t* child, std::vector<char*>& argv, const posix_spawn_file_actions_t& actions) {
+  if (!runsWithRaisedRights() || std::strchr(argv[0], '/') != nullptr)
+    return posix_spawnp(child, argv[0], &actions, nullptr, argv.data(), environ);
+  for (const char* folder : {"/usr/bin/", "/bin/"}) {  // the system's own folders
+    std::string path = std::string(folder) + argv[0];
+    if (access(path.c_str(), X_OK) == 0) return posix_spawn(child, path.c_str(), &actions, nullptr, argv.data(), environ);
+  }
+  return ENOENT;
+}
+
 // Runs command with its standard output in a new or truncated scratchPath and waits for
 // it; no shell sees the command or the path. As with a redirection, the file is created
 // before the program starts, so it exists (empty) even when the program is not found.
@@ -55,7 +71,7 @@ void runRedirected(const std::vector<std::string>& command, const std::string& s
       posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0) ==
           0) {
     pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    if (spawnFromPath(&child, argv, actions) == 0) {
       waitForChild(child);
     }
   }
@@ -114,7 +130,7 @@ std::int16_t classify(const std::string& line) {
 // does; the password database when $HOME is unset or not an absolute path. Empty when
 // neither names one.
 std::string homeDirectory() {
-  const char* home = std::getenv("HOME");
+  const char* home = environmentValue("HOME");
   if (home != nullptr && home[0] == '/') return home;
   long size = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);

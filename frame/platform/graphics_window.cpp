@@ -8,8 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include "frame/platform/environment.h"
 #include "frame/platform/posix_io.h"
 #include "frame/platform/sdl/sdl_module.h"
+#include "frame/platform/x_display_probe.h"
 
 namespace brivel {
 namespace {
@@ -20,7 +22,7 @@ bool& windowIsOpen() {
 }
 
 bool environmentSet(const char* name) {
-  const char* value = std::getenv(name);
+  const char* value = environmentValue(name);
   return value != nullptr && *value != '\0';
 }
 
@@ -33,11 +35,11 @@ const char* windowTitle() {
 
 // The display the environment names, as the user set it.
 std::string namedDisplay() {
-  if (environmentSet("SDL_VIDEODRIVER")) return std::string("SDL video driver ") + std::getenv("SDL_VIDEODRIVER");
+  if (environmentSet("SDL_VIDEODRIVER")) return std::string("SDL video driver ") + environmentValue("SDL_VIDEODRIVER");
   std::string name;
-  if (environmentSet("DISPLAY")) name = std::string("display ") + std::getenv("DISPLAY");
+  if (environmentSet("DISPLAY")) name = std::string("display ") + environmentValue("DISPLAY");
   if (environmentSet("WAYLAND_DISPLAY"))
-    name += (name.empty() ? "" : " or ") + std::string("Wayland display ") + std::getenv("WAYLAND_DISPLAY");
+    name += (name.empty() ? "" : " or ") + std::string("Wayland display ") + environmentValue("WAYLAND_DISPLAY");
   return name;
 }
 
@@ -53,11 +55,24 @@ void reportNoWindowOnce() {
   writeAllTo(STDERR_FILENO, line);
 }
 
+// SDL goes to the X display when no other driver was chosen (x11 comes first when a
+// Wayland display is named too). A server there that does not answer would hang SDL's
+// open for ever, so it is asked first, with a deadline; one that did not answer once is
+// not asked again, so a program entering graphics mode again does not wait again.
+bool xDisplayAnswers() {
+  static bool silent = false;
+  if (silent || !environmentSet("DISPLAY")) return !silent;
+  const char* driver = environmentValue("SDL_VIDEODRIVER");
+  if (driver != nullptr && *driver != '\0' && std::strstr(driver, "x11") == nullptr) return true;
+  silent = !xServerAnswers(environmentValue("DISPLAY"));
+  return !silent;
+}
+
 }  // namespace
 
 bool displayAvailable() {
   // A Wayland display named relative to XDG_RUNTIME_DIR cannot be reached without it.
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* wayland = environmentValue("WAYLAND_DISPLAY");
   bool waylandSocket = wayland != nullptr && *wayland != '\0' && (*wayland == '/' || environmentSet("XDG_RUNTIME_DIR"));
   return environmentSet("DISPLAY") || waylandSocket || environmentSet("SDL_VIDEODRIVER");
 }
@@ -65,7 +80,7 @@ bool displayAvailable() {
 bool openGraphicsWindow(int width, int height) {
   if (windowIsOpen()) return true;
   if (!displayAvailable()) return false;
-  const BrivelSdlApi* module = sdlModule();
+  const BrivelSdlApi* module = xDisplayAnswers() ? sdlModule() : nullptr;
   windowIsOpen() = module != nullptr && module->windowOpen(width, height, windowTitle()) != 0;
   if (!windowIsOpen()) reportNoWindowOnce();
   return windowIsOpen();

@@ -50,6 +50,7 @@ void MouseDriverModel::moveTo(int x, int y) {
 void MouseDriverModel::setButtons(int mask) {
   mask &= kButtonBits;
   if (mask != buttons_) ++changes_;
+  pressesUnseen_ |= mask & ~buttons_;
   buttons_ = mask;
 }
 
@@ -58,6 +59,13 @@ void MouseDriverModel::reset() {
   placeAt(width_ / 2, height_ / 2);
   motionX_ = motionY_ = 0;
   std::fill(std::begin(sensitivity_), std::end(sensitivity_), kDefaultSensitivity);
+}
+
+void MouseDriverModel::reportStatus(MouseRegisters& r) {
+  r.bx = asRegister(buttons_ | pressesUnseen_);
+  r.cx = asRegister(x_);
+  r.dx = asRegister(y_);
+  pressesUnseen_ = 0;
 }
 
 void MouseDriverModel::interrupt(MouseRegisters& r) {
@@ -75,9 +83,7 @@ void MouseDriverModel::interrupt(MouseRegisters& r) {
       if (showCounter_ > -32768) --showCounter_;
       break;
     case 3:
-      r.bx = asRegister(buttons_);
-      r.cx = asRegister(x_);
-      r.dx = asRegister(y_);
+      reportStatus(r);
       break;
     case 4:
       placeAt(static_cast<std::int16_t>(r.cx), static_cast<std::int16_t>(r.dx));

@@ -12,6 +12,9 @@
 //      always hides again). The cursor is visible while the counter is >= 0.
 //   2  hide: the show counter goes down.
 //   3  status: BX = button mask (bit 0 left, bit 1 right, bit 2 middle), CX = x, DX = y.
+//      A button pressed since the previous status reads as held in this one even when its
+//      release came too: a press and release that arrive together (one read of the
+//      terminal, one batch of window events) are still seen by a poll, so the click counts.
 //   4  set position: CX = x, DX = y, clamped to the screen range and snapped to the grid.
 //      The motion counters are not touched: they count the mouse's own movement.
 //   11 motion counters: CX and DX = the movement reported since the previous read (or the
@@ -46,6 +49,7 @@ class MouseDriverModel {
   // movement is added to the motion counters.
   void moveTo(int x, int y);
   // The buttons now held: bit 0 left, bit 1 right, bit 2 middle (other bits are dropped).
+  // A button that goes down is remembered until a status call has reported it.
   void setButtons(int mask);
 
   // --- the driver call ----------------------------------------------------------------
@@ -54,6 +58,7 @@ class MouseDriverModel {
   // --- inspection ---------------------------------------------------------------------
   int x() const { return x_; }
   int y() const { return y_; }
+  // The buttons held now (not what the next status reports: that adds unseen presses).
   int buttons() const { return buttons_; }
   int showCounter() const { return showCounter_; }
   bool cursorVisible() const { return showCounter_ >= 0; }
@@ -65,6 +70,7 @@ class MouseDriverModel {
  private:
   void reset();
   void placeAt(int x, int y);
+  void reportStatus(MouseRegisters& registers);
 
   int width_;
   int height_;
@@ -74,6 +80,7 @@ class MouseDriverModel {
   int x_ = 0;
   int y_ = 0;
   int buttons_ = 0;
+  int pressesUnseen_ = 0;  // buttons pressed since the last status call
   int showCounter_ = -1;
   int motionX_ = 0;
   int motionY_ = 0;

@@ -1,8 +1,6 @@
 #include "frame/platform/output_text_decoder.h"
 
 #include <cstdint>
-#include <cwchar>
-#include <locale.h>
 
 namespace brivel {
 namespace {
@@ -20,29 +18,7 @@ std::size_t endOfAscii(const char* data, std::size_t at, std::size_t size) {
   return at;
 }
 
-// A UTF-8 locale for wcwidth, whatever locale the program chose (usually none: "C",
-// where wcwidth knows no character above 127). Never freed: output may come at exit.
-locale_t utf8Locale() {
-  static locale_t locale = [] {
-    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
-      if (locale_t made = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr))) return made;
-    return static_cast<locale_t>(nullptr);
-  }();
-  return locale;
-}
-
 }  // namespace
-
-int characterCells(char32_t codePoint) {
-  if (codePoint < 0xA0) return codePoint >= 0x20 && codePoint < 0x7F ? 1 : -1;
-  locale_t locale = utf8Locale();
-  // Without a UTF-8 locale on the machine every character counts as one cell.
-  if (locale == static_cast<locale_t>(nullptr)) return 1;
-  locale_t previous = uselocale(locale);
-  int cells = wcwidth(static_cast<wchar_t>(codePoint));
-  uselocale(previous);
-  return cells > 2 ? 2 : cells;
-}
 
 void appendUtf8(std::string& text, char32_t codePoint) {
   auto byte = [&text](char32_t value) { text.push_back(static_cast<char>(value)); };
@@ -85,9 +61,9 @@ void OutputTextDecoder::feedMixed(const char* data, std::size_t size, OutputText
       if (!character_.inside() && run_.size() >= kLongestHeldRun) giveRunAsCharacters(sink);
       continue;
     }
-    // Not UTF-8: what was held and the rest of the run are CP437.
-    sink.cp437(run_.data(), run_.size());
-    reset();
+    // Not UTF-8: what was held (of a run judged UTF-8 already, the bytes from the
+    // character that broke it) and the rest of the run are CP437.
+    giveBrokenRun(sink);
     invalidRun_ = true;
   }
   if (spanStart < size) sink.cp437(data + spanStart, size - spanStart);
@@ -115,27 +91,45 @@ bool OutputTextDecoder::takeIntoRun(unsigned char byte) {
 
 void OutputTextDecoder::settle(OutputTextSink& sink) {
   if (character_.inside())  // the run ends inside a character: not UTF-8
-    sink.cp437(run_.data(), run_.size());
+    giveBrokenRun(sink);
   else
     giveRunAsCharacters(sink);
   reset();
 }
 
-// The held run is whole characters of valid UTF-8: each goes on by itself.
-void OutputTextDecoder::giveRunAsCharacters(OutputTextSink& sink) {
+// Gives on the whole characters held, each by itself; returns their bytes in run_.
+std::size_t OutputTextDecoder::giveCharacters(OutputTextSink& sink) {
   std::size_t at = 0;
   for (const HeldCharacter& held : characters_) {
     sink.character(held.codePoint, std::string_view(run_.data() + at, held.length), held.cells);
     at += held.length;
   }
+  return at;
+}
+
+// The held run is whole characters of valid UTF-8. Given on before the run ends (a long
+// one), it decides the run: the run is UTF-8 from here on.
+void OutputTextDecoder::giveRunAsCharacters(OutputTextSink& sink) {
+  giveCharacters(sink);
   run_.clear();
   characters_.clear();
+  judgedUtf8_ = true;
+}
+
+// The held run stopped being UTF-8. A run held whole is CP437 throughout: that is the
+// rule that tells CP437 from UTF-8. A run judged UTF-8 already keeps its characters: the
+// ones held go on as such, and only the bytes from the one that broke it on are CP437.
+void OutputTextDecoder::giveBrokenRun(OutputTextSink& sink) {
+  std::size_t at = judgedUtf8_ ? giveCharacters(sink) : 0;
+  sink.cp437(run_.data() + at, run_.size() - at);
+  reset();
 }
 
 void OutputTextDecoder::reset() {
   run_.clear();
   characters_.clear();
   invalidRun_ = false;
+  judgedUtf8_ = false;
   character_.clear();
 }
 

@@ -1,7 +1,10 @@
 // Tells UTF-8 text from code page 437 bytes in what a program writes (the rule is stated
 // in <brivel/frame/platform/text_encoding.h>): runs of bytes above 127 are held until they end, then given on as
 // UTF-8 characters when the whole run is valid UTF-8 of printable characters, or else as
-// CP437 bytes. Bytes below 128 are given on as they come, in spans.
+// CP437 bytes. A run is held for at most kLongestHeldRun bytes: a longer one is given on as
+// characters from there, which decides it as UTF-8, so a byte breaking it later turns only
+// the broken character's bytes and the rest of the run into CP437. Bytes below 128 are
+// given on as they come.
 //
 // The decoder is pure: the caller passes a sink, and calls settle before anything that
 // must see every byte written so far placed (a cursor query, a move, a key read, a wait).
@@ -76,7 +79,9 @@ class OutputTextDecoder {
  private:
   void feedMixed(const char* data, std::size_t size, OutputTextSink& sink);
   bool takeIntoRun(unsigned char byte);
+  std::size_t giveCharacters(OutputTextSink& sink);
   void giveRunAsCharacters(OutputTextSink& sink);
+  void giveBrokenRun(OutputTextSink& sink);
   void reset();
 
   // A whole character of the held run, decoded and measured once, as it was taken.
@@ -89,11 +94,15 @@ class OutputTextDecoder {
   std::string run_;          // the held bytes of a run still valid so far
   std::vector<HeldCharacter> characters_;  // the whole characters among them
   bool invalidRun_ = false;  // the current run is not UTF-8: its bytes go on as CP437 at once
+  bool judgedUtf8_ = false;  // part of the current run went on as characters (a long run)
   Utf8Sequence character_;   // the character being taken
 };
 
-// The cells a code point takes on a terminal (the C library's wcwidth in a UTF-8 locale):
-// 0, 1 or 2, or -1 for a character that is not printable (C1 controls, unassigned).
+// The cells a code point takes on a terminal, by wcwidth's rules from the library's own
+// table (character_width.cpp): 0 for combining marks and format characters (but the soft
+// hyphen), 2 for East Asian Wide and Fullwidth characters, -1 for the controls (C0, DEL,
+// C1), which are not shown as characters; 1 for every other, unassigned ones included, so
+// that text with characters newer than any table still shows as its characters.
 int characterCells(char32_t codePoint);
 
 // Appends the UTF-8 form of a code point.

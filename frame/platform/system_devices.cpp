@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "frame/platform/out_of_memory.h"
 #include "frame/platform/sound.h"
 #include "frame/platform/stream/stream_device.h"
 #include "frame/platform/terminal/terminal_device.h"
@@ -43,6 +44,9 @@ bool openClosedStandardDescriptors() {
 
 std::unique_ptr<ConsoleDevice> createSystemConsoleDevice() {
   const bool outputClosed = openClosedStandardDescriptors();
+  // Made on the program's first console call, whichever that is; without the memory for
+  // the device the program cannot go on.
+  OutOfMemoryEnd outOfMemory("starting");
   static bool registered = false;
   if (!registered) {
     registered = true;

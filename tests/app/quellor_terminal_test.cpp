@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "testing/child_process.h"
 #include "testing/tmux_fixture.h"
 
 namespace brivel {
@@ -300,11 +301,16 @@ TEST_F(QuellorTerminalChangesTest, SuspendAndContinueMidEntry) {
   TmuxSession session({"/bin/bash", "--norc", "--noprofile", "-i"});
   ASSERT_TRUE(session.started());
   ASSERT_TRUE(session.waitForText("bash"));
-  // A plain prompt on a cleared screen, then quellor as a job of the shell.
-  session.sendText("PS1='$ '; printf '\\033[H\\033[2J'");
+  // A plain prompt on a cleared screen, then quellor as a job of the shell. It is run from
+  // its own folder, so that the shell's lines that name it ("$ ./quellor", "Stopped", the
+  // command fg repeats) fit on one row from whatever path the build is in.
+  const std::string path = QUELLOR_PATH;
+  const std::string folder = path.substr(0, path.rfind('/'));
+  const std::string program = "./" + path.substr(path.rfind('/') + 1);
+  session.sendText("PS1='$ '; cd -- " + testing::shellQuote(folder) + "; printf '\\033[H\\033[2J'");
   session.sendKey("Enter");
   ASSERT_TRUE(session.waitForScreen([&](const std::string&) { return session.captureRow(1) == "$"; })) << session.capture();
-  session.sendText(QUELLOR_PATH);
+  session.sendText(program);
   session.sendKey("Enter");
   ASSERT_TRUE(session.waitForText(MENU)) << session.capture();
   session.sendText("1");
@@ -319,13 +325,13 @@ TEST_F(QuellorTerminalChangesTest, SuspendAndContinueMidEntry) {
   ASSERT_TRUE(session.waitForScreen([](const std::string& screen) { return screen.back() == '$' || screen.find("\n$ ") != std::string::npos; }));
   session.sendText("fg");
   session.sendKey("Enter");
-  ASSERT_TRUE(session.waitForText(std::string(QUELLOR_PATH) + "\nMass =  12")) << session.capture();
+  ASSERT_TRUE(session.waitForText(program + "\nMass =  12")) << session.capture();
   enter(session, "x4");
   ASSERT_TRUE(correctToOneTwentyFour(session)) << session.capture();
   EXPECT_EQ(rows(session, 2, 5), "Quellor for Metric\n" + MENU + "  1\n\nMass =  12");
   EXPECT_EQ(session.captureRow(6).rfind("[1]+  Stopped", 0), 0u) << session.capture();
   EXPECT_EQ(session.captureRow(7), "$ fg");
-  EXPECT_EQ(rows(session, 8, 14), std::string(QUELLOR_PATH) +
+  EXPECT_EQ(rows(session, 8, 14), program +
             "\nMass =  12x4\n          └──[Invalid character]\n\n" + TYPICAL_END);
   session.sendKey("C-c");
   ASSERT_TRUE(session.waitForText("Press any key..."));

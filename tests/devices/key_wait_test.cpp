@@ -254,9 +254,11 @@ TEST_F(KeyWaitTest, MouseEventTurnsPolledStatesIntoClicksAndMovements) {
        {{10, 40, 40, 1}, {20, 40, 40, 3}, {30, 40, 40, 2}, {40, 40, 40, 0}},
        {{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, -2}}},
       {"middle and left", {{10, 40, 40, 5}, {20, 40, 40, 0}}, {{0, 0}, {10, 0}, {20, -5}}},
-      {"a press and release between two polls is not seen",
+      {"a press and release between two polls: held at the next, the click after it",
        {{10, 40, 40, 1}, {12, 40, 40, 0}},
-       {{0, 0}, {20, 0}}},
+       {{0, 0}, {20, 0}, {21, -1}, {30, 0}}},
+      {"two clicks between two polls are one", {{10, 40, 40, 2}, {11, 40, 40, 0}, {12, 40, 40, 2}, {13, 40, 40, 0}},
+       {{0, 0}, {20, 0}, {21, -2}, {30, 0}}},
       {"the release position is the new reference",
        {{10, 40, 40, 1}, {20, 72, 40, 0}, {30, 72, 40, 0}},
        {{0, 0}, {10, 0}, {20, -1}, {30, 0}}},
@@ -363,6 +365,8 @@ TEST_F(KeyWaitTest, WaitClickEndsAsItsTableSays) {
   };
   const std::vector<Case> cases = {
       {0, {{10, 40, 40, 2}, {20, 40, 40, 0}}, 2, 20},
+      {0, {{10, 40, 40, 1}, {10, 40, 40, 0}}, 1, 10},  // press and release together
+      {2, {{10, 40, 40, 1}, {10, 40, 40, 0}, {30, 40, 40, 2}, {30, 40, 40, 0}}, 2, 30},
       {0, {{10, 40, 40, 1}, {15, 40, 40, 3}, {20, 40, 40, 0}}, 3, 20},
       {0, {{10, 40, 40, 4}, {20, 40, 40, 0}, {30, 40, 40, 1}, {40, 40, 40, 0}}, 1, 40},
       {0, {{10, 48, 40, 0}, {30, 48, 40, 1}, {40, 48, 40, 0}}, 1, 40},

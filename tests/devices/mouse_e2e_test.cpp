@@ -56,9 +56,9 @@ TEST_F(MouseEndToEnd, ReportsBecomeClicksAndMovementsOnlyWhileAWaitTakesThem) {
     return session.waitForText(line) ? ::testing::AssertionSuccess()
                                      : ::testing::AssertionFailure() << line << "\n" << session.capture();
   };
-  // Presses buttons and makes sure the program has polled them held: a press and its
-  // release that reach the program between two polls are, by design, never a click. Each
-  // key p sent is an event; the one after a poll that saw the press shows the state.
+  // Presses buttons and makes sure the program has polled them held, so that the state
+  // shown is the one with the press. Each key p sent is an event; the one after a poll
+  // that saw the press shows the state.
   auto press = [&](const std::string& bytes, int mask) {
     session.sendBytes(bytes);
     for (int ping = 0; ping < 3; ++ping) {
@@ -95,6 +95,29 @@ TEST_F(MouseEndToEnd, ReportsBecomeClicksAndMovementsOnlyWhileAWaitTakesThem) {
   EXPECT_TRUE(waitForReporting(session, "00")) << reporting(session);
   session.sendText(" ");
   EXPECT_EQ(session.waitForExit(), 2);
+  EXPECT_EQ(session.ttySettingsAfter(), session.ttySettingsBefore());
+}
+
+// A press and its release in one write reach the program in one read, as every click over
+// ssh does: each is still a click, for waitKey (-1) and for waitClick alike.
+TEST_F(MouseEndToEnd, APressAndReleaseReadTogetherAreAClick) {
+  TmuxSession session({kProbe});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.waitForText("keys only")) << session.capture();
+  session.sendText("a");
+  ASSERT_TRUE(session.waitForText("waiting for events"));
+  ASSERT_TRUE(waitForReporting(session, "11")) << reporting(session);
+  session.sendBytes("\x1b[<0;11;6M\x1b[<0;11;6m");
+  ASSERT_TRUE(session.waitForText("event#1 -1 at 80,40 buttons 0")) << session.capture();
+  session.sendBytes("\x1b[<2;21;4M\x1b[<2;21;4m");
+  ASSERT_TRUE(session.waitForText("event#2 -2 at 160,24 buttons 0")) << session.capture();
+  session.sendText("c");
+  ASSERT_TRUE(session.waitForText("click?"));
+  session.sendBytes("\x1b[<0;30;8M\x1b[<0;30;8m");
+  ASSERT_TRUE(session.waitForText("click 1")) << session.capture();
+  ASSERT_TRUE(session.waitForText("Press any key..."));
+  session.sendText(" ");
+  EXPECT_EQ(session.waitForExit(), 1);
   EXPECT_EQ(session.ttySettingsAfter(), session.ttySettingsBefore());
 }
 

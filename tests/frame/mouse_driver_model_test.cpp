@@ -137,6 +137,36 @@ TEST(MouseDriverModel, SensitivityIsKeptAndUnknownFunctionsChangeNothing) {
   EXPECT_EQ(mouse.showCounter(), -1);
 }
 
+// What each status call reports after the buttons went through the given masks since the
+// call before it: a press shows in at least one status, even when its release came too.
+TEST(MouseDriverModel, EveryPressIsSeenByAStatusBeforeItsRelease) {
+  struct Poll {
+    std::vector<int> masksBefore;  // what the mouse reported since the previous status
+    std::uint16_t reported;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Poll> polls;
+  };
+  const std::vector<Case> cases = {
+      {"press and release together", {{{1, 0}, 1}, {{}, 0}}},
+      {"press, then release, each polled", {{{1}, 1}, {{0}, 0}, {{}, 0}}},
+      {"held across polls", {{{2}, 2}, {{}, 2}, {{0}, 0}}},
+      {"two clicks of one button between polls", {{{1, 0, 1, 0}, 1}, {{}, 0}}},
+      {"left clicked while right is held", {{{2}, 2}, {{3, 2}, 3}, {{}, 2}, {{0}, 0}}},
+      {"both pressed and released one after the other", {{{1, 0, 4, 0}, 5}, {{}, 0}}},
+      {"a release alone reports nothing held", {{{0}, 0}}},
+  };
+  for (const Case& c : cases) {
+    MouseDriverModel mouse;
+    int n = 0;
+    for (const Poll& poll : c.polls) {
+      for (int mask : poll.masksBefore) mouse.setButtons(mask);
+      EXPECT_EQ(call(mouse, 3).bx, poll.reported) << c.name << ", status " << ++n;
+    }
+  }
+}
+
 TEST(MouseDriverModel, ChangeCountMovesOnlyWhenStateChanges) {
   MouseDriverModel mouse;
   std::uint64_t before = mouse.changeCount();

@@ -65,6 +65,9 @@ TEST(OutputTextDecoder, TellsUtf8FromCodePage437ByteRuns) {
       {"split 4 bytes", {"\xF0", "\x9F", "\x98", "\x80"}, "<U+1F600/2>"},
       {"split run turns invalid", {"\xC3\xA9", "\xDA"}, "\xC3\xA9\xDA"},
       {"split CP437 box", {"\xDA", "\xC4", "\xBF", "\n"}, "\xDA\xC4\xBF\n"},
+      {"emoji newer than C libraries", {"\xF0\x9F\xAB\xA8!"}, "<U+1FAE8/2>!"},
+      {"unassigned code point", {"\xCD\xB8\xF0\x9F\xAB\xB9."}, "<U+0378/1><U+1FAF9/1>."},
+      {"private use", {"\xEE\x80\x80"}, "<U+E000/1>"},
   };
   for (const auto& c : cases) EXPECT_EQ(decode(c.writes).text, c.expected) << c.what;
 }
@@ -107,14 +110,47 @@ TEST(OutputTextDecoder, HoldsARunUntilItEndsAndNoLongerThanItsLimit) {
   EXPECT_EQ(longSink.bytes, longRun);
 }
 
-TEST(OutputTextDecoder, CharacterCellsFollowWcwidth) {
+// A run longer than the decoder holds is decided as UTF-8 by the part given on: a stray
+// byte at its end, or a character cut there, is code page 437 alone.
+TEST(OutputTextDecoder, ALongRunEndingInAStrayByteKeepsItsCharacters) {
+  std::string characters;
+  std::string shown;
+  for (std::size_t i = 0; i < OutputTextDecoder::kLongestHeldRun; ++i) {
+    characters += "\xC3\xA9";
+    shown += "<U+00E9/1>";
+  }
+  const struct {
+    const char* what;
+    std::string tail;
+    std::string shownTail;
+  } cases[] = {
+      {"stray continuation byte", "\x80.", "\x80."},
+      {"byte UTF-8 never uses", "\xFF.", "\xFF."},
+      {"cut character before ASCII", "\xE2\x82.", "\xE2\x82."},
+      {"cut character at the end", "\xE2\x82", "\xE2\x82"},
+      {"C1 control", "\xC2\x85.", "\xC2\x85."},
+      {"then CP437 box bytes", "\xC3\xA9\xDA\xC4\xBF.", "<U+00E9/1>\xDA\xC4\xBF."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(decode({characters + c.tail}).text, shown + c.shownTail) << c.what;
+    EXPECT_EQ(decode({characters, c.tail}).text, shown + c.shownTail) << c.what << ", written apart";
+  }
+}
+
+// wcwidth's rules, from the library's own table: the same on every C library.
+TEST(OutputTextDecoder, CharacterCellsFollowWcwidthsRules) {
   const struct {
     char32_t codePoint;
     int cells;
-  } cases[] = {{U'A', 1}, {0x7F, -1}, {0x85, -1}, {0xE9, 1}, {0x20AC, 1},
-               {0x65E5, 2}, {0x1F600, 2}, {0x0301, 0}};
+  } cases[] = {
+      {U'A', 1},    {0x1F, -1},   {0x7F, -1},    {0x85, -1},    {0xA0, 1},     {0xAD, 1},  // soft hyphen
+      {0xE9, 1},    {0x20AC, 1},  {0x0301, 0},   {0x20DD, 0},   {0x200B, 0},   {0xFEFF, 0},
+      {0xE0001, 0}, {0x1160, 0},  {0xD7B0, 0},   {0x1100, 2},   {0x302A, 0},   {0x3000, 2},
+      {0x65E5, 2},  {0xFF01, 2},  {0x1F600, 2},  {0x1FAE8, 2},  {0x20000, 2},  {0x0378, 1},
+      {0xE000, 1},  {0xFFFD, 1},  {0x10FFFF, 1}, {0x0903, 1},  // a spacing mark (Mc)
+  };
   for (const auto& c : cases)
-    EXPECT_EQ(characterCells(c.codePoint), c.cells) << static_cast<unsigned>(c.codePoint);
+    EXPECT_EQ(characterCells(c.codePoint), c.cells) << std::hex << static_cast<unsigned>(c.codePoint);
 }
 
 TEST(OutputTextDecoder, AppendUtf8WritesEachLength) {

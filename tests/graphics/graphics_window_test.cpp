@@ -20,6 +20,7 @@
 #include "graphics/font8x16.h"
 #include "graphics/framebuffer.h"
 #include "testing/child_process.h"
+#include "testing/low_memory_scan.h"
 #include "testing/xvfb_server.h"
 
 namespace brivel {
@@ -38,6 +39,18 @@ std::optional<std::string> capture(const std::string& command) {
   int status = -1;
   std::string output = testing::runCapture({"/bin/sh", "-c", command}, &status);
   return status == 0 ? std::optional<std::string>(output) : std::nullopt;
+}
+
+// The sanitizers' options for the probe: D-Bus's global data, left by SDL at exit, is not
+// a leak of ours. The path is quoted for the options' parser, which splits at spaces.
+const std::string kLsanOptions =
+    std::string("suppressions=\"") + BRIVEL_LSAN_SUPPRESSIONS + "\":print_suppressions=0";
+
+// The probe run by sh -c with the environment changes before it, its stderr and stdout
+// together, input and the dump file /dev/null.
+std::string probeCommand(const std::string& environment) {
+  return "env " + environment + " " + testing::shellQuote("LSAN_OPTIONS=" + kLsanOptions) + " " +
+         testing::shellQuote(BRIVEL_GRAPHICS_PROBE) + " /dev/null 2>&1 </dev/null";
 }
 
 // An X server or probe never outlives a killed test.
@@ -90,8 +103,7 @@ class Probe {
  public:
   bool start(const std::string& dumpPath, const std::string& mode) {
     unsetenv("SDL_VIDEODRIVER");
-    // In sanitized builds: D-Bus's global data, left by SDL at exit, is not a leak of ours.
-    setenv("LSAN_OPTIONS", "suppressions=" BRIVEL_LSAN_SUPPRESSIONS ":print_suppressions=0", 1);
+    setenv("LSAN_OPTIONS", kLsanOptions.c_str(), 1);
     testing::ChildOptions options = dyingWithTheTest();
     options.output = testing::ChildStream::null();
     options.errors = testing::ChildStream::pipe();
@@ -285,7 +297,7 @@ TEST_F(GraphicsWindowTest, CloseButtonEndsTheProgramWithStatus0) {
 #ifndef BRIVEL_SEND_CLOSE_REQUEST
   GTEST_SKIP() << "built without Xlib, no way to press the close button";
 #else
-  ASSERT_EQ(std::system((std::string(BRIVEL_SEND_CLOSE_REQUEST) + " " + probe_.window()).c_str()), 0);
+  ASSERT_EQ(std::system((testing::shellQuote(BRIVEL_SEND_CLOSE_REQUEST) + " " + probe_.window()).c_str()), 0);
   EXPECT_EQ(probe_.waitExit(), std::optional<int>(0));
   std::vector<std::string> seen;
   probe_.lines().waitFor("(end of output)", &seen);
@@ -306,13 +318,48 @@ TEST(GraphicsWithoutWindowTest, UnreachableDisplayOpensNoWindowAndSaysSoOnce) {
       {"WAYLAND_DISPLAY=brivel-no-such-display", ""},
   };
   for (const auto& c : cases) {
-    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR ") +
-                          "LSAN_OPTIONS=suppressions=" BRIVEL_LSAN_SUPPRESSIONS ":print_suppressions=0 " + c.variables +
-                          " " + BRIVEL_GRAPHICS_PROBE + " /dev/null 2>&1 </dev/null";
+    std::string command =
+        probeCommand(std::string("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR ") + c.variables);
     std::optional<std::string> output = capture(command);
     ASSERT_TRUE(output.has_value()) << c.variables;  // stdin at its end: the probe ends with status 0
     EXPECT_EQ(*output, c.stderrLines + "ready window=0 shown=0\n") << c.variables;
   }
+}
+
+// A display whose server is frozen (stopped, so its socket takes connections but nothing
+// reads them) would hang SDL's open for ever: the program goes on without a window after
+// the deadline, with the same one line as for a display that is not there.
+TEST(GraphicsWithoutWindowTest, FrozenDisplayOpensNoWindowAndSaysSoOnce) {
+  if (!programExists("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  testing::XvfbServer xvfb;
+  ASSERT_TRUE(xvfb.start()) << "Xvfb did not start";
+  xvfb.signal(SIGSTOP);
+  std::string command = probeCommand("-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  testing::ChildOptions options = dyingWithTheTest();
+  options.input = testing::ChildStream::null();
+  testing::ChildProcess probe({"/bin/sh", "-c", command}, options);
+  bool ended = probe.readToEnd(kDeadline);
+  xvfb.signal(SIGCONT);
+  ASSERT_TRUE(ended) << probe.seen();
+  EXPECT_EQ(probe.wait(kDeadline), 0);
+  EXPECT_EQ(probe.seen(), "graphics_window_probe: cannot open a window on display " + xvfb.display() +
+                              "; the graphics go on without one\nready window=0 shown=0\n");
+}
+
+// Too little memory for the graphics screen (its framebuffer, the window's module) or the
+// console: one line and status 71 at every limit below enough, never an abort.
+TEST(GraphicsWithoutWindowTest, TooLittleMemoryForTheScreenEndsWithOneLineAndStatus71) {
+#if BRIVEL_SANITIZED
+  GTEST_SKIP() << "the sanitizers' runtime needs far more address space than any such limit";
+#endif
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  int endedOutOfMemory = testing::scanMemoryLimits(
+      testing::onPipes({BRIVEL_GRAPHICS_PROBE}, ""),
+      {"graphics_window_probe: out of memory while opening the graphics screen\n",
+       "graphics_window_probe: out of memory while starting\n"});  // its console comes after the screen
+  EXPECT_GT(endedOutOfMemory, 0) << "no limit between the loader's and enough ended out of memory";
 }
 
 }  // namespace

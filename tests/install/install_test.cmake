@@ -122,7 +122,8 @@ endfunction()
 # must hold the 440 Hz tone.
 function(check_tone program)
   record_sound("${program}" /dev/null)
-  if(NOT rc EQUAL 0 OR NOT err MATCHES "module ${prefix}/${LIBDIR}/brivel/libbrivel_sdl\\.so\n")
+  string(FIND "${err}" "module ${prefix}/${LIBDIR}/brivel/libbrivel_sdl.so\n" said)
+  if(NOT rc EQUAL 0 OR said EQUAL -1)
     message(FATAL_ERROR "${program} (${rc}) did not play through the installed SDL module "
                         "${prefix}/${LIBDIR}/brivel/libbrivel_sdl.so:\n${out}\n${err}")
   endif()
@@ -154,10 +155,11 @@ foreach(package brivel brivel-static)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "pkg-config ${package} failed: ${err}")
   endif()
-  if(NOT pc_flags MATCHES "-I${prefix}/${INCLUDEDIR}( |$)")
+  separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
+  list(FIND pc_flags "-I${prefix}/${INCLUDEDIR}" include_flag)
+  if(include_flag EQUAL -1)
     message(FATAL_ERROR "pkg-config's include folder is not the installed one: ${pc_flags}")
   endif()
-  separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
   # The prefix is not one the dynamic loader searches: the program names it.
   set(run_path "-Wl,-rpath,${prefix}/${LIBDIR}")
   foreach(program greeting tone string_alone)
@@ -176,7 +178,8 @@ foreach(binary with-cmake/tone with-cmake/tone_static)
     COMMAND "${CMAKE_COMMAND}" -E env "BRIVEL_SDL_MODULE=${WORK_DIR}/override/libbrivel_sdl.so"
             SDL_AUDIODRIVER=dummy "${WORK_DIR}/${binary}"
     INPUT_FILE /dev/null RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0 OR NOT err MATCHES "module ${WORK_DIR}/override/libbrivel_sdl\\.so\n")
+  string(FIND "${err}" "module ${WORK_DIR}/override/libbrivel_sdl.so\n" said)
+  if(NOT rc EQUAL 0 OR said EQUAL -1)
     message(FATAL_ERROR "${binary} (${rc}) did not load the module BRIVEL_SDL_MODULE names:\n"
                         "${out}\n${err}")
   endif()

@@ -25,6 +25,7 @@
 #include <brivel/sysinfo/os_detection.h>
 #include "sysinfo/os_detection_detail.h"
 #include "testing/child_process.h"
+#include "testing/child_process.h"
 
 namespace brivel {
 namespace {
@@ -283,6 +284,44 @@ TEST_F(HomeDriveTest, LinuxIsNeitherAndItsNameAndReleaseAreKept) {
 TEST_F(HomeDriveTest, HomeWithoutTheFolderIsLeftAlone) {
   EXPECT_EQ(detectOperatingSystem(), OS_UNKNOWN);
   EXPECT_TRUE(entriesOf(drive).empty());
+}
+
+// A uname of the user's own, first on PATH, answers "MS DOS". A program with raised rights
+// (set-user-ID) must not run it: it runs the system's uname, from the system's folders.
+TEST_F(DriveTest, WithRaisedRightsTheCommandComesFromTheSystemsFolders) {
+  if (geteuid() != 0) GTEST_SKIP() << "starting a program with raised rights needs root";
+  makeMiscFolder();
+  const fs::path bin = drive / "bin";
+  fs::create_directories(bin);
+  std::ofstream(bin / "uname") << "#!/bin/sh\necho MS DOS\n";
+  fs::permissions(bin / "uname", fs::perms::owner_all);
+  const std::vector<std::string> path = {"PATH=" + bin.string() + ":/usr/bin:/bin"};
+  int status = -1;
+  std::string plain = testing::runWithRights({BRIVEL_OS_DETECTION_PROBE, drive.string()}, path, false, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(plain, "answer " + std::to_string(OS_MS_DOS) + "\n");
+  std::string raised = testing::runWithRights({BRIVEL_OS_DETECTION_PROBE, drive.string()}, path, true, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(raised, "answer " + std::to_string(OS_UNKNOWN) + "\n");
+  struct utsname system {};
+  ASSERT_EQ(uname(&system), 0);
+  EXPECT_EQ(readFile(resultFile()), std::string(system.sysname) + " " + system.release + "\n");
+}
+
+// HOME names the drive for the user's programs; a program with raised rights reads no
+// environment (secure_getenv), so it takes the home of its real user from the password
+// database and writes nothing into the folder HOME names.
+TEST_F(DriveTest, WithRaisedRightsHomeIsNotTakenFromTheEnvironment) {
+  if (geteuid() != 0) GTEST_SKIP() << "starting a program with raised rights needs root";
+  makeMiscFolder();
+  const std::vector<std::string> home = {"HOME=" + drive.string()};
+  int status = -1;
+  testing::runWithRights({BRIVEL_OS_DETECTION_PROBE}, home, true, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(fs::exists(resultFile()));
+  testing::runWithRights({BRIVEL_OS_DETECTION_PROBE}, home, false, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(fs::exists(resultFile()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -381,6 +382,67 @@ std::string runWithInput(const std::vector<std::string>& argv, const std::string
   child.send(input);
   std::optional<int> ended = child.finish(wait);
   *status = ended && child.endingSignal() == 0 ? *ended : -1;
+  return child.seen();
+}
+
+std::string shellQuote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'')
+      quoted += "'\\''";
+    else
+      quoted += c;
+  }
+  return quoted + "'";
+}
+
+ChildProcess startWithMemoryLimit(const std::vector<std::string>& argv, std::size_t limitKb,
+                                  const ChildOptions& options) {
+  std::vector<char*> words;
+  for (const std::string& word : argv) words.push_back(const_cast<char*>(word.c_str()));
+  words.push_back(nullptr);
+  // The limit is set in the fork, just before the program replaces it: this process and
+  // the fork's own work stay unlimited.
+  return ChildProcess(
+      [&]() -> int {
+        rlimit limit{limitKb * 1024, limitKb * 1024};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) return 126;
+        execv(words[0], words.data());
+        return 127;
+      },
+      options);
+}
+
+std::string runWithMemoryLimit(const std::vector<std::string>& argv, const std::string& input, std::size_t limitKb,
+                               int* status, std::chrono::milliseconds wait) {
+  ChildOptions options;
+  options.errors = ChildStream::sameAsOutput();
+  ChildProcess child = startWithMemoryLimit(argv, limitKb, options);
+  child.send(input);
+  std::optional<int> ended = child.finish(wait);
+  *status = ended ? *ended : -1;
+  return child.seen();
+}
+
+std::string runWithRights(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                          bool raisedRights, int* status, std::chrono::milliseconds wait) {
+  ChildOptions options;
+  options.input = ChildStream::null();
+  options.errors = ChildStream::sameAsOutput();
+  std::vector<char*> words;
+  for (const std::string& word : argv) words.push_back(const_cast<char*>(word.c_str()));
+  words.push_back(nullptr);
+  ChildProcess child(
+      [&]() -> int {
+        for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+        if (raisedRights && setresuid(65534, 0, 0) != 0) return 126;
+        execv(words[0], words.data());
+        return 127;
+      },
+      options);
+  child.readToEnd(wait);
+  std::optional<int> ended = child.wait(wait);
+  *status = ended ? *ended : -1;
   return child.seen();
 }
 

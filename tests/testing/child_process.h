@@ -138,6 +138,29 @@ class ChildProcess {
 std::string runWithInput(const std::vector<std::string>& argv, const std::string& input, int* status,
                          std::chrono::milliseconds wait = ChildProcess::kDefaultWait);
 
+// text as one word for the shell, whatever it holds (spaces, quotes, any byte), for the
+// commands a test puts together for sh -c, std::system or a shell in tmux.
+std::string shellQuote(const std::string& text);
+
+// argv[0] (a path) started with its address space limited to limitKb KiB (as `ulimit -v`).
+ChildProcess startWithMemoryLimit(const std::vector<std::string>& argv, std::size_t limitKb,
+                                  const ChildOptions& options);
+
+// runWithInput for argv[0] (a path) under a limit of its address space of limitKb KiB (as
+// `ulimit -v`), with its standard output and error together. status gets the exit status,
+// 128 + the signal that ended it, or -1 when it did not end in time (it is killed).
+std::string runWithMemoryLimit(const std::vector<std::string>& argv, const std::string& input, std::size_t limitKb,
+                               int* status, std::chrono::milliseconds wait = ChildProcess::kDefaultWait);
+
+// Runs argv[0] (a path) with the environment entries added ("NAME=value"), input from
+// /dev/null, standard output and error together, to its end; what it printed. With
+// raisedRights its real user ID is nobody's (65534) while the effective one stays root's,
+// so that the kernel starts it as it starts a set-user-ID program (AT_SECURE); that needs
+// root. status gets the exit status (or 128 + the signal), -1 when it did not end in time.
+std::string runWithRights(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                          bool raisedRights, int* status,
+                          std::chrono::milliseconds wait = ChildProcess::kDefaultWait);
+
 // Runs argv to its end, input from /dev/null, standard error dropped; what it printed.
 // status (when given) gets its exit status, or -1 when it did not exit normally.
 std::string runCapture(const std::vector<std::string>& argv, int* status = nullptr);

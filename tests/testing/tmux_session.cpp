@@ -13,20 +13,10 @@
 #include "testing/child_process.h"
 
 namespace brivel::testing {
+
 namespace {
 
 constexpr std::chrono::milliseconds kPollInterval{20};
-
-std::string shellQuote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'')
-      quoted += "'\\''";
-    else
-      quoted += c;
-  }
-  return quoted + "'";
-}
 
 std::string readWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -46,6 +46,9 @@ class XvfbServer {
     return true;
   }
   const std::string& display() const { return display_; }
+  // Sends the server a signal: SIGSTOP freezes it (it keeps its sockets and answers no
+  // one), SIGCONT lets it go on.
+  void signal(int number) { server_.kill(number); }
 
  private:
   // The first line written on the descriptor, without its line end; empty when none came

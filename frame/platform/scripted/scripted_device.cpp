@@ -173,9 +173,7 @@ void ScriptedDevice::mouseInterrupt(MouseRegisters& r) {
     if (r.ax == 0) r.bx = 0;  // the reset finds no driver: AX stays 0
     return;
   }
-  const MouseSample& pointer = mouseNow();
-  driver_.moveTo(pointer.x, pointer.y);
-  driver_.setButtons(pointer.buttons);
+  feedDriver();
   std::uint16_t function = r.ax;
   if (function == 4) {
     movedX_ = static_cast<std::int16_t>(r.cx);
@@ -186,6 +184,22 @@ void ScriptedDevice::mouseInterrupt(MouseRegisters& r) {
   // Moving the driver's cursor moves the scripted pointer with it, until the script moves
   // it again.
   if (function == 4) moveMouse(driver_.x(), driver_.y(), driver_.buttons(), now_);
+}
+
+// Every sample since the previous call goes to the driver in order, as a terminal's
+// reports do, so that a press and its release between two calls are still a click; then
+// the pointer as it stands now (a sample added for a time already passed included).
+void ScriptedDevice::feedDriver() {
+  for (const MouseSample& sample : mouse_) {
+    if (sample.atMs > now_) break;
+    if (sample.atMs <= fedThroughMs_) continue;
+    driver_.moveTo(sample.x, sample.y);
+    driver_.setButtons(sample.buttons);
+  }
+  fedThroughMs_ = now_;
+  const MouseSample& pointer = mouseNow();
+  driver_.moveTo(pointer.x, pointer.y);
+  driver_.setButtons(pointer.buttons);
 }
 
 // The reset centres the driver's cursor, but the scripted pointer has not moved: the

@@ -104,6 +104,7 @@ class ScriptedDevice : public CursorFollowingScreen<ConsoleDevice> {
   void advanceTo(std::int64_t ms);
   std::int64_t nextEventAfterNow() const;
   const MouseSample& mouseNow() const;
+  void feedDriver();
   void placeDriverAtPointer();
   void scroll();
 
@@ -118,6 +119,7 @@ class ScriptedDevice : public CursorFollowingScreen<ConsoleDevice> {
   std::int64_t spinLimit_ = 1000000;
   bool mouseAttached_ = false;
   MouseDriverModel driver_;
+  std::int64_t fedThroughMs_ = -1;  // the driver has been given the samples up to this time
   int movedX_ = 0;
   int movedY_ = 0;
   bool trackingOn_ = false;

@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include <brivel/frame/platform/key_codes.h>
+#include "frame/platform/environment.h"
 #include "frame/platform/sdl/sdl_module_api.h"
 
 namespace {
@@ -223,7 +224,7 @@ void chooseEventDescriptor() {
 void windowClose();
 
 bool environmentSet(const char* name) {
-  const char* value = SDL_getenv(name);
+  const char* value = brivel::environmentValue(name);
   return value != nullptr && *value != '\0';
 }
 
@@ -234,7 +235,7 @@ bool environmentSet(const char* name) {
 void chooseVideoDriver() {
   if (environmentSet("SDL_VIDEODRIVER")) return;
   bool x11 = environmentSet("DISPLAY");
-  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  const char* wayland = brivel::environmentValue("WAYLAND_DISPLAY");
   bool waylandSocket = wayland != nullptr && *wayland != '\0' && (*wayland == '/' || environmentSet("XDG_RUNTIME_DIR"));
   SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && waylandSocket ? "x11,wayland" : x11 ? "x11" : waylandSocket ? "wayland" : "");
 }

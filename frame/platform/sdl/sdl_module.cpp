@@ -2,12 +2,16 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "frame/platform/environment.h"
 
 namespace brivel {
 namespace {
@@ -88,11 +92,11 @@ std::vector<std::string> onProgramSearchPath() {
   return found;
 }
 
-const BrivelSdlApi* loadFrom(const char* path) {
-  if (path == nullptr || *path == '\0') return nullptr;
+const BrivelSdlApi* loadFrom(const std::string& path) {
+  if (!isLoadableModuleFile(path)) return nullptr;
   // RTLD_LOCAL keeps SDL's symbols out of the program's namespace; RTLD_NOW makes a module
   // with an unresolved symbol fail here rather than at its first call.
-  void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) return nullptr;
   auto entry = reinterpret_cast<BrivelSdlEntry>(dlsym(handle, BRIVEL_SDL_ENTRY_NAME));
   const BrivelSdlApi* api = entry != nullptr ? entry(BRIVEL_SDL_API_VERSION) : nullptr;
@@ -104,24 +108,50 @@ const BrivelSdlApi* loadFrom(const char* path) {
   return api;
 }
 
-// The environment names a module on purpose (a test, a module of another build), so it
-// comes first. Then the places that follow the files wherever they were installed or
-// moved: beside the shared library, beside the program, the program's search path. The
-// prefix chosen when brivel was configured comes last: `cmake --install --prefix` may
-// have put the module elsewhere.
+SdlModulePlaces modulePlaces() {
+  SdlModulePlaces places;
+  if (const char* named = environmentValue("BRIVEL_SDL_MODULE")) places.named = named;
+  places.besideSharedLibrary = besideSharedLibrary();
+  places.besideProgram = besideProgram();
+  places.searchPath = onProgramSearchPath();
+  places.installed = BRIVEL_SDL_MODULE_INSTALL_PATH;
+  return places;
+}
+
 const BrivelSdlApi* loadModule() {
-  std::vector<std::string> candidates;
-  if (const char* named = std::getenv("BRIVEL_SDL_MODULE")) candidates.push_back(named);
-  candidates.push_back(besideSharedLibrary());
-  candidates.push_back(besideProgram());
-  for (std::string& path : onProgramSearchPath()) candidates.push_back(std::move(path));
-  candidates.push_back(BRIVEL_SDL_MODULE_INSTALL_PATH);
-  for (const std::string& path : candidates)
-    if (const BrivelSdlApi* api = loadFrom(path.c_str())) return api;
+  for (const std::string& path : sdlModuleCandidates(modulePlaces(), runsWithRaisedRights()))
+    if (const BrivelSdlApi* api = loadFrom(path)) return api;
   return nullptr;
 }
 
 #endif  // BRIVEL_WITHOUT_SDL
+
+}  // namespace
+
+// The environment names a module on purpose (a test, a module of another build), so it
+// comes first. Then the places that follow the files wherever they were installed or
+// moved: beside the shared library, beside the program, the program's search path. The
+// prefix chosen when brivel was configured comes last: `cmake --install --prefix` may
+// have put the module elsewhere. With raised rights every place but that one is the
+// user's to choose (the environment, a hard link to the program in a folder of theirs, a
+// run path relative to it), and a module runs its constructors with those rights.
+std::vector<std::string> sdlModuleCandidates(const SdlModulePlaces& places, bool raisedRights) {
+  std::vector<std::string> candidates;
+  if (!raisedRights) {
+    candidates = {places.named, places.besideSharedLibrary, places.besideProgram};
+    candidates.insert(candidates.end(), places.searchPath.begin(), places.searchPath.end());
+  }
+  candidates.push_back(places.installed);
+  candidates.erase(std::remove(candidates.begin(), candidates.end(), std::string()), candidates.end());
+  return candidates;
+}
+
+bool isLoadableModuleFile(const std::string& path) {
+  struct stat status {};
+  return !path.empty() && stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+namespace {
 
 bool& loadedFlag() {
   static bool loaded = false;

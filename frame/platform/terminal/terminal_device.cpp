@@ -12,6 +12,7 @@
 
 #include <brivel/text/cp437.h>
 #include <brivel/frame/platform/key_codes.h>
+#include "frame/platform/environment.h"
 #include "frame/platform/output_text_decoder.h"
 #include "frame/platform/posix_io.h"
 #include "frame/platform/sound.h"
@@ -60,10 +61,10 @@ bool terminfoEntryExists(const std::string& name) {
   };
   for (const char* folder : {"/lib/terminfo", "/usr/share/terminfo", "/etc/terminfo", "/usr/lib/terminfo"})
     if (holds(folder)) return true;
-  if (const char* own = std::getenv("TERMINFO"); own != nullptr && holds(own)) return true;
-  if (const char* home = std::getenv("HOME"); home != nullptr && holds(std::string(home) + "/.terminfo"))
+  if (const char* own = environmentValue("TERMINFO"); own != nullptr && holds(own)) return true;
+  if (const char* home = environmentValue("HOME"); home != nullptr && holds(std::string(home) + "/.terminfo"))
     return true;
-  if (const char* dirs = std::getenv("TERMINFO_DIRS")) {
+  if (const char* dirs = environmentValue("TERMINFO_DIRS")) {
     std::string list = dirs;
     for (std::size_t at = 0; at <= list.size();) {
       std::size_t colon = std::min(list.find(':', at), list.size());
@@ -77,7 +78,7 @@ bool terminfoEntryExists(const std::string& name) {
 }  // namespace
 
 TerminalKind terminalKindFromEnvironment() {
-  const char* term = std::getenv("TERM");
+  const char* term = environmentValue("TERM");
   if (term == nullptr || *term == '\0') return TerminalKind::Dumb;
   std::string name = term;
   if (name == "dumb" || name.find('/') != std::string::npos) return TerminalKind::Dumb;
@@ -89,7 +90,7 @@ TerminalDevice::TerminalDevice(int inputFd, int outputFd, TerminalKind kind, Pro
       input_(inputFd),
       output_(outputFd),
       dumb_(kind == TerminalKind::Dumb),
-      decoder_(KeyDecoder::escapeTimeoutFrom(std::getenv("ESCDELAY"))),
+      decoder_(KeyDecoder::escapeTimeoutFrom(environmentValue("ESCDELAY"))),
       mouse_(kDefaultColumns * kMouseUnitsPerCell, kDefaultRows * kMouseUnitsPerCell,
              kMouseUnitsPerCell, kMouseUnitsPerCell, 3),
       sink_(outputFd),

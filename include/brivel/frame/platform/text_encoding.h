@@ -10,7 +10,9 @@
 //
 // The rule works on runs: a run of bytes above 127 with no byte below 128 between them is
 // shown as UTF-8 when the whole run is valid UTF-8 of printable characters, and otherwise
-// every byte of the run is a code page 437 character. A run may arrive over several writes
+// every byte of the run is a code page 437 character; a run longer than 256 bytes is
+// judged UTF-8 by its first 256 bytes, and then a byte that breaks it later is, with the
+// rest of the run from the character it broke, code page 437. A run may arrive over several writes
 // (a character written in two putchar calls is joined); it ends at the next byte below
 // 128, and before anything else the console does (a cursor move or query, a key read, a
 // wait, the end of the program). A run that is valid in both readings is taken as UTF-8:
@@ -18,7 +20,9 @@
 // as UTF-8. Such programs call setTextEncoding(TextEncoding::Cp437).
 //
 // A UTF-8 character takes one cell of the console's row (two for the wide characters of
-// East Asian scripts, as the C library's wcwidth says); characters of no width (combining
+// East Asian scripts, by the rules of the C library's wcwidth but from the library's own
+// table of the Unicode data, so that characters newer than the C library's tables are
+// still characters of one cell); characters of no width (combining
 // accents) are passed to the terminal, which puts them on the character before, and take
 // no cell. The line-full rule and the marker's column count cells, so a UTF-8 character
 // counts as one column as a CP437 character does. Where a screen has only code page 437
