@@ -2,6 +2,7 @@
 //   ending_probe return        starts, writes a line and returns from main at once
 //   ending_probe finish        finishes with code 0
 //   ending_probe quick-exit    starts, asks for a number, then ends with std::quick_exit(3)
+//   ending_probe flood         writes line after line through the library without end
 //   ending_probe finish-twice  finishes with code 4; a static object's destructor then
 //                              finishes again with code 9
 #include <cstdio>
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (mode == "finish") brivel::finishProgram(0);
+  if (mode == "flood")
+    for (;;) brivel::consoleOut() << "a line of output that nobody reads\n" << std::flush;
   if (mode == "quick-exit") {
     brivel::inputInt("n? ");
     std::quick_exit(3);

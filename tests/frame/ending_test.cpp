@@ -3,6 +3,12 @@
 // tests/frame/ending_probe.cpp.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "testing/child_process.h"
@@ -60,6 +66,37 @@ TEST(EndingOnATerminal, ASecondFinishEndsAtOnceWithTheFirstCode) {
   probe.readToEnd();
   EXPECT_EQ(probe.wait(ChildProcess::kDefaultWait), 4);
   EXPECT_EQ(occurrences(probe.seen(), "Press any key..."), 1u) << probe.seen();
+}
+
+// The state letter of a process in /proc/<pid>/stat ('S': asleep, as in a write that waits).
+char processState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::size_t end = text.rfind(')');
+  return end == std::string::npos || end + 2 >= text.size() ? '?' : text[end + 2];
+}
+
+// A terminal nobody reads takes no more output: the program waits in a write. SIGTERM still
+// ends it at once, by the signal, as it ends a program without the library; the restore's
+// own writes give up on the stalled terminal.
+TEST(EndingOnATerminal, SigtermEndsAProgramWhoseTerminalIsStalled) {
+  ChildOptions options;
+  options.onTerminal = true;
+  ChildProcess probe({kProbe, "flood"}, options);
+  ASSERT_TRUE(probe.started());
+  // Nothing is read: the terminal's buffer fills and the program sleeps in its write.
+  auto deadline = std::chrono::steady_clock::now() + ChildProcess::kDefaultWait;
+  int asleepInARow = 0;
+  while (asleepInARow < 20 && std::chrono::steady_clock::now() < deadline) {
+    asleepInARow = processState(probe.pid()) == 'S' ? asleepInARow + 1 : 0;
+    pollfd none{-1, 0, 0};
+    poll(&none, 0, 5);
+  }
+  ASSERT_EQ(asleepInARow, 20) << "the program never waited on its terminal";
+  probe.kill(SIGTERM);
+  std::optional<int> status = probe.wait(std::chrono::milliseconds(3000));
+  ASSERT_TRUE(status.has_value()) << "SIGTERM did not end the program within 3 s";
+  EXPECT_EQ(probe.endingSignal(), SIGTERM);
 }
 
 // A terminal that takes no escape sequences gets none, at the finish either, and the
