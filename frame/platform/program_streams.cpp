@@ -11,10 +11,12 @@
 #include <thread>
 
 namespace brivel {
+
+std::streambuf* libraryCoutBuffer = nullptr;
+
 namespace {
 
 std::thread::id libraryThread;
-std::streambuf* libraryCoutBuffer = nullptr;
 
 // The put area of any stream buffer: pbase and pptr are protected, and a pointer to
 // them taken through a derived class reaches them on any std::streambuf.
@@ -55,7 +57,6 @@ bool onLibraryThread() {
 
 void setLibraryCoutBuffer(std::streambuf* buffer) { libraryCoutBuffer = buffer; }
 
-bool coutBypassesLibrary() { return libraryCoutBuffer && std::cout.rdbuf() != libraryCoutBuffer; }
 
 std::string_view stdoutBytesSince(const char*& mark, bool sentMeanwhile) {
 #ifdef __GLIBC__
@@ -73,14 +74,6 @@ std::string_view stdoutBytesSince(const char*& mark, bool sentMeanwhile) {
 #endif
 }
 
-bool stdoutMovedFrom(const char* mark) {
-#ifdef __GLIBC__
-  return stdout->_IO_write_ptr != mark;
-#else
-  (void)mark;
-  return false;
-#endif
-}
 
 std::string_view programCoutBytes() {
   if (!coutBypassesLibrary() || !std::cout.rdbuf()) return {};

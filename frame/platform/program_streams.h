@@ -17,6 +17,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <iostream>
 #include <streambuf>
 #include <string_view>
 
@@ -30,8 +32,10 @@ bool onLibraryThread();
 // The library's stream buffer that std::cout writes through, set once a device exists.
 void setLibraryCoutBuffer(std::streambuf* buffer);
 // True when std::cout writes through a buffer that is not the library's (the program set
-// sync_with_stdio(false) after the start, or a buffer of its own).
-bool coutBypassesLibrary();
+// sync_with_stdio(false) after the start, or a buffer of its own). Inline: the stream
+// device asks before every operation.
+extern std::streambuf* libraryCoutBuffer;
+inline bool coutBypassesLibrary() { return libraryCoutBuffer && std::cout.rdbuf() != libraryCoutBuffer; }
 
 // What stdout's buffer took since `mark` (where it ended at the last look; nullptr for
 // none), and the mark moved to where it ends now. `sentMeanwhile` says that the buffer may
@@ -40,8 +44,15 @@ bool coutBypassesLibrary();
 // looked into (glibc's FILE layout is public and fixed by its ABI; other C libraries keep
 // it private).
 std::string_view stdoutBytesSince(const char*& mark, bool sentMeanwhile);
-// Whether stdout's buffer ends elsewhere than at mark.
-bool stdoutMovedFrom(const char* mark);
+// Whether stdout's buffer ends elsewhere than at mark. Inline, as coutBypassesLibrary.
+inline bool stdoutMovedFrom(const char* mark) {
+#ifdef __GLIBC__
+  return stdout->_IO_write_ptr != mark;
+#else
+  (void)mark;
+  return false;
+#endif
+}
 // What a std::cout buffer of the program's own holds, not yet sent.
 std::string_view programCoutBytes();
 // What stdout's buffer holds, for a signal handler that sends it before the process ends

@@ -358,6 +358,7 @@ void StreamDevice::takeProgramOutput() {
       throughStdio_ = true;
     }
   }
+  if (!coutBypassesLibrary()) return;
   std::string_view cout = programCoutBytes();
   if (cout.empty()) return;
   // A std::cout of the program's own writes to the descriptor itself: what stdout holds
