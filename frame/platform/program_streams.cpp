@@ -51,7 +51,7 @@ std::uint64_t numberAfter(const char* text, const char* label) {
 
 void markLibraryThread() { libraryThread = std::this_thread::get_id(); }
 
-bool onLibraryThread() {
+bool onLibraryThreadOfMany() {
   return libraryThread == std::thread::id() || libraryThread == std::this_thread::get_id();
 }
 

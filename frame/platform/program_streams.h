@@ -15,6 +15,8 @@
 //     descriptors into.
 #pragma once
 
+#include <sys/single_threaded.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,9 +27,11 @@
 namespace brivel {
 
 // The thread that made the console device: the library's own. std::cout written from any
-// other thread goes to stdout as in a program without the library.
+// other thread goes to stdout as in a program without the library. Inline, and a load
+// only while the process has one thread: std::cout asks at every insertion.
 void markLibraryThread();
-bool onLibraryThread();
+bool onLibraryThreadOfMany();
+inline bool onLibraryThread() { return __libc_single_threaded || onLibraryThreadOfMany(); }
 
 // The library's stream buffer that std::cout writes through, set once a device exists.
 void setLibraryCoutBuffer(std::streambuf* buffer);
