@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "testing/child_process.h"
 #include "testing/tmux_fixture.h"
 
 namespace brivel::testing {
@@ -19,7 +20,7 @@ TEST_F(QuellorKeysToPipe, KeysAreRawAndDecodedWhileTheOutputGoesToAPipe) {
   session.sendKey("Enter");
   ASSERT_TRUE(session.waitForText("$")) << session.capture();
   // ($s: the command line never shows the mark the test waits for.)
-  session.sendText(std::string("s=status; '") + QUELLOR_PATH + "' | cat; echo \"$s=${PIPESTATUS[0]}\"");
+  session.sendText("s=status; " + shellQuote(QUELLOR_PATH) + " | cat; echo \"$s=${PIPESTATUS[0]}\"");
   session.sendKey("Enter");
   ASSERT_TRUE(session.waitForText("3. Quit")) << session.capture();
   // Each key is echoed once, by quellor (the terminal's own echo is off).

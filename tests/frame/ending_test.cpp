@@ -37,8 +37,8 @@ TEST_F(EndingInTmux, TheStartsPositionAnswerIsNotLeftForTheShell) {
   ASSERT_TRUE(session.waitForText("$")) << session.capture();
   // What the terminal holds for the next reader after the program: read without waiting.
   // ($e: the command line itself never shows the closing mark the test waits for.)
-  session.sendText("e=end; '" + kProbe +
-                   "' return; stty -icanon min 0 time 0; printf 'left=['; cat -v; printf \"]$e\\n\"; stty sane");
+  session.sendText("e=end; " + shellQuote(kProbe) +
+                   " return; stty -icanon min 0 time 0; printf 'left=['; cat -v; printf \"]$e\\n\"; stty sane");
   session.sendKey("Enter");
   ASSERT_TRUE(session.waitForText("]end")) << session.capture();
   EXPECT_NE(session.capture().find("left=[]end"), std::string::npos) << session.capture();

@@ -377,7 +377,7 @@ TEST(GraphicsWindowOnTerminal, AnXErrorReportedOnStderrDoesNotHangTheProgram) {
   testing::XvfbServer xvfb;
   ASSERT_TRUE(xvfb.start()) << "Xvfb did not start";
   unsetenv("SDL_VIDEODRIVER");
-  setenv("LSAN_OPTIONS", "suppressions=" BRIVEL_LSAN_SUPPRESSIONS ":print_suppressions=0", 1);
+  setenv("LSAN_OPTIONS", kLsanOptions.c_str(), 1);
   testing::ChildOptions options = dyingWithTheTest();
   options.onTerminal = true;
   testing::ChildProcess probe({BRIVEL_GRAPHICS_PROBE}, options);
