@@ -1,5 +1,7 @@
-// Standard input through the console: after startProgram(), std::cin, std::getline,
-// scanf, fgets(..., stdin) and getchar read what the console gives.
+// Standard input through the console: from the library's first use on (the platform makes
+// its device, or startProgram), std::cin, std::getline, scanf, fgets(..., stdin) and
+// getchar read what the console gives. stdin reports descriptor 0, so that fileno, isatty
+// and freopen work on it as on any stream.
 //
 // On a terminal (and on the test kit's scripted console) each line is read with the line
 // editor, as inputString reads it: echo, Backspace and Left erase, Enter ends the line and
