@@ -4,6 +4,8 @@
 //                                      whether they are terminals, then a number entry
 //   stream_contract_probe unsync       sync_with_stdio(false) after the start, a line and
 //                                      a prompt on std::cout, a number entry on that row
+//   stream_contract_probe unsync-before sync_with_stdio(false) before the start, then as
+//                                      unsync
 //   stream_contract_probe setvbuf      stdout fully buffered; a prompt with printf, then
 //                                      a number entry on that row
 //   stream_contract_probe threads      four threads write 2000 numbered lines each with
@@ -47,9 +49,10 @@ int descriptors() {
   return finish(brivel::inputInt("n? "));
 }
 
-int unsync() {
+int unsync(bool before) {
+  if (before) std::ios::sync_with_stdio(false);
   brivel::startProgram();
-  std::ios::sync_with_stdio(false);
+  if (!before) std::ios::sync_with_stdio(false);
   std::cout << "unsynchronised\nn? ";
   int number = brivel::inputInt("");
   std::cout << "got " << number << std::endl;
@@ -143,7 +146,8 @@ int child() {
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "descriptors") return descriptors();
-  if (mode == "unsync") return unsync();
+  if (mode == "unsync") return unsync(false);
+  if (mode == "unsync-before") return unsync(true);
   if (mode == "setvbuf") return fullyBuffered();
   if (mode == "threads") return threads();
   if (mode == "fork") return forked();

@@ -36,6 +36,7 @@ TEST(StreamContractOnPipes, TheBytesOutAreTheBytesWrittenInOrder) {
       // The line and the prompt come from a std::cout of the program's own, and the marker
       // still stands under the x.
       {"unsync", "unsynchronised\nn? 4x\n    " + kMarker + "\n\n7\ngot 7\n"},
+      {"unsync-before", "unsynchronised\nn? 4x\n    " + kMarker + "\n\n7\ngot 7\n"},
       {"setvbuf", "buffered n? 4x\n             " + kMarker + "\n\n7\ngot 7\n"},
       {"fork", "before the fork\nand std::cout child 3\nn? 4x\n    " + kMarker + "\n\nn? 7\ngot 7\n"},
       // No line break after the 80th character: the model's row ends there, not the line.
@@ -125,6 +126,7 @@ TEST_F(StreamContractInTmux, ThePromptIsShownAndTheMarkerStandsUnderTheFaultyCha
   } cases[] = {
       {"descriptors", "fileno 0 1 2 tty 1 1\nn?", "n? "},
       {"unsync", "unsynchronised\nn?", "n? "},
+      {"unsync-before", "unsynchronised\nn?", "n? "},
       {"setvbuf", "buffered n?", "buffered n? "},
       {"fork", "before the fork\nand std::cout child 3\nn?", "n? "},
       // The child's output moved the cursor, and it left the terminal in its normal mode:
