@@ -310,8 +310,7 @@ void StreamDevice::setOutputHeld(bool held) {
   if (!held) handOver();
 }
 
-void StreamDevice::handOver() {
-  if (!throughStdio_ || held_) return;
+void StreamDevice::handOverNow() {
   sendBuffer();
   // A std::cout of the program's own (sync_with_stdio(false)) writes to the descriptor
   // itself when it is flushed: the library's text must be there before it.

@@ -131,8 +131,12 @@ class StreamDevice : public CursorFollowingScreen<ConsoleDevice> {
   }
   void appendRepeated(char byte, std::size_t count);
   // Gives what the buffer holds to stdout's buffer (on standard output), at the end of
-  // each operation, so that the program's own stdio output after it comes after it.
-  void handOver();
+  // each operation, so that the program's own stdio output after it comes after it. Inline:
+  // until the text goes through stdio it is one test at the end of every write.
+  void handOver() {
+    if (throughStdio_ && !held_) handOverNow();
+  }
+  void handOverNow();
   void sendBuffer();
   void inputFailed(int error);
   int endOfInputCode() const;
