@@ -37,11 +37,16 @@ TEST_F(EndingInTmux, TheStartsPositionAnswerIsNotLeftForTheShell) {
   ASSERT_TRUE(session.waitForText("$")) << session.capture();
   // What the terminal holds for the next reader after the program: read without waiting.
   // ($e: the command line itself never shows the closing mark the test waits for.)
-  session.sendText("e=end; " + shellQuote(kProbe) +
-                   " return; stty -icanon min 0 time 0; printf 'left=['; cat -v; printf \"]$e\\n\"; stty sane");
-  session.sendKey("Enter");
-  ASSERT_TRUE(session.waitForText("]end")) << session.capture();
-  EXPECT_NE(session.capture().find("left=[]end"), std::string::npos) << session.capture();
+  // In the foreground, and as a background job that may change and write the terminal
+  // but not read it (SIGTTOU and SIGTTIN ignored).
+  for (const std::string& run : {shellQuote(kProbe) + " return", "(trap '' TTOU TTIN; " + shellQuote(kProbe) + " return & wait)"}) {
+    SCOPED_TRACE(run);
+    session.sendText("clear; e=end; " + run +
+                     "; stty -icanon min 0 time 0; printf 'left=['; cat -v; printf \"]$e\\n\"; stty sane");
+    session.sendKey("Enter");
+    ASSERT_TRUE(session.waitForText("]end")) << session.capture();
+    EXPECT_NE(session.capture().find("left=[]end"), std::string::npos) << session.capture();
+  }
 }
 
 // std::quick_exit puts the terminal back as exit does.

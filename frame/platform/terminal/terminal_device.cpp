@@ -700,8 +700,8 @@ void TerminalDevice::waitForInput(std::int32_t timeoutMs, int extraDescriptor) {
 void TerminalDevice::inputEnded() {
   // The terminal is gone: no key can ever come. Nothing more can be shown either.
   pending_.clear();
+  // Answers still on the way are left to the restore, which discards what comes.
   requests_.clear();
-  terminalAwaitAnswers(0);
   endStartGuess();
   TerminalDevice::exitProcess(consoleEndOfInputExitCode());
 }

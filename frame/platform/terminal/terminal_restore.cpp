@@ -82,6 +82,8 @@ constexpr int kAnswerWaitMs = 100;
 // An answer to a position request still on its way would be typed into the shell: it is
 // waited for (a bounded time) and read while raw mode is still on, then whatever the
 // terminal sent is discarded. Async-signal-safe: poll, read, tcflush.
+// A background job (SIGTTIN ignored) cannot read the terminal at all: its read fails,
+// and the answer that came is flushed from the terminal's input instead.
 void discardPendingAnswers() {
   if (answersAwaited <= 0) return;
   char buffer[256];
