@@ -92,10 +92,6 @@ void flushProgramStreams() {
   if (std::clog.rdbuf() && !PutArea::of(std::clog.rdbuf()).empty()) std::clog.flush();
 }
 
-bool programStreamsHoldOutput() {
-  if (__fpending(stdout) > 0 || __fpending(stderr) > 0) return true;
-  return coutBypassesLibrary() && !PutArea::of(std::cout.rdbuf()).empty();
-}
 
 ProcessWriteCount::ProcessWriteCount() : fd_(::open("/proc/self/io", O_RDONLY | O_CLOEXEC)) {
   seen_ = read();

@@ -1,16 +1,17 @@
 // The program's own standard streams, left as the C and C++ libraries made them.
 //
-// brivel never replaces stdin, stdout or stderr: fileno, isatty, freopen, setvbuf,
-// sync_with_stdio(false), threads and fork all keep the contracts of any C or C++ program.
-// Only std::cout's stream buffer is the library's (legal for any program to do), so that
-// the cursor model follows what the program writes through it. What the program writes
+// brivel never replaces stdout or stderr: fileno, isatty, freopen, setvbuf,
+// sync_with_stdio(false), threads and fork keep the contracts of any C or C++ program.
+// std::cout's stream buffer is the library's (legal for any program to do), so that the
+// cursor model follows what the program writes through it; stdin is the console's line
+// reader, which reports descriptor 0 (input/standard_input.h). What the program writes
 // around the library (printf, puts, fwrite, std::cerr, an unsynchronised std::cout, a
 // child process, write(2)) is made to go out before the library's own next output, and
 // the devices bring their model up to date from it:
 //   - the terminal asks where the cursor is, when the process wrote anything the library
 //     did not (ProcessWriteCount);
 //   - the stream device counts the columns of what stdio and std::cout still held
-//     (pendingProgramOutput), the only part it can still see;
+//     (stdoutBytesSince, programCoutBytes), the only part it can still see;
 //   - the test kit's scripted device reads everything back from a file it captured the
 //     descriptors into.
 #pragma once
@@ -65,8 +66,6 @@ std::string_view stdoutPendingForSignal();
 
 // Sends what stdout, stderr and a std::cout of the program's own hold, in that order.
 void flushProgramStreams();
-// Whether any of them holds bytes not yet sent.
-bool programStreamsHoldOutput();
 
 // Counts the bytes this process (with the children it waited for) wrote, from
 // /proc/self/io, so that a device can tell that something besides itself may have
