@@ -1,6 +1,7 @@
 // A program that ends in the ways the tests of the ends look at (tests/frame/ending_test.cpp):
 //   ending_probe return        starts, writes a line and returns from main at once
 //   ending_probe finish        finishes with code 0
+//   ending_probe quit-at-line-start  ends its last line, then quits
 //   ending_probe quick-exit    starts, asks for a number, then ends with std::quick_exit(3)
 //   ending_probe flood         writes line after line through the library without end
 //   ending_probe finish-twice  finishes with code 4; a static object's destructor then
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (mode == "finish") brivel::finishProgram(0);
+  if (mode == "quit-at-line-start") {
+    brivel::consoleOut() << "last line\n";
+    brivel::quitProgram(0);
+  }
   if (mode == "flood")
     for (;;) brivel::consoleOut() << "a line of output that nobody reads\n" << std::flush;
   if (mode == "quick-exit") {

@@ -49,6 +49,20 @@ TEST_F(EndingInTmux, TheStartsPositionAnswerIsNotLeftForTheShell) {
   }
 }
 
+// The end gives the shell's prompt a row of its own: after a last line without a line end
+// a line end is added, after one with a line end nothing (no empty row before the prompt).
+TEST_F(EndingInTmux, TheShellsPromptComesOnTheRowAfterTheLastLine) {
+  TmuxSession session({"/bin/bash", "--norc", "--noprofile", "-i"});
+  ASSERT_TRUE(session.started());
+  session.sendText("PS1='$ '; clear");
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText("$")) << session.capture();
+  session.sendText("clear; " + shellQuote(kProbe) + " quit-at-line-start; echo after");
+  session.sendKey("Enter");
+  ASSERT_TRUE(session.waitForText("\nafter")) << session.capture();
+  EXPECT_NE(session.capture().find("last line\nafter"), std::string::npos) << session.capture();
+}
+
 // std::quick_exit puts the terminal back as exit does.
 TEST_F(EndingInTmux, QuickExitRestoresTheTerminal) {
   TmuxSession session({kProbe, "quick-exit"});

@@ -215,10 +215,10 @@ void StreamDevice::writeOne(unsigned char byte) {
   switch (byte) {
     case '\r':
     case '\n':
-      appendRepeated(static_cast<char>(byte), 1);
+      appendByte(static_cast<char>(byte));
       break;
     case '\b':
-      if (cursor_.column() < columnBefore) appendRepeated('\b', 1);
+      if (cursor_.column() < columnBefore) appendByte('\b');
       break;
     case '\t':
       appendByte('\t');
@@ -278,7 +278,6 @@ std::size_t StreamDevice::appendPrintableRun(const char* data, std::size_t most)
 }
 
 void StreamDevice::appendRepeated(char byte, std::size_t count) {
-  if (count == 1) return appendByte(byte);
   char run[64];
   std::memset(run, byte, sizeof run);
   while (count > 0) {
@@ -430,7 +429,7 @@ void StreamDevice::moveCursor(int column, int row) {
 }
 
 void StreamDevice::clearScreen() {
-  if (cursor_.column() > 1) appendRepeated('\n', 1);
+  if (cursor_.column() > 1) appendByte('\n');
   cursor_.moveTo(1, 1);
   handOver();
 }

@@ -753,8 +753,9 @@ std::int64_t TerminalDevice::nowMs() {
 void TerminalDevice::exitProcess(int code) {
   consoleNoteEnding(sink_.exitStatus(code));
   // The shell's prompt comes next: give it a line of its own, as a shell gives its own
-  // prompt after a program whose last line has no line end.
-  if (cursor_.column() != 0) write("\r\n", 2);
+  // prompt after a program whose last line has no line end. A program that ended its
+  // last line already stands at the start of a fresh row, which stays the prompt's.
+  if (column() != 1) write("\r\n", 2);
   flush();
   // An answer still on its way would otherwise be typed into the shell.
   settlePosition();
