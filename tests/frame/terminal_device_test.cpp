@@ -205,33 +205,6 @@ TEST_F(TerminalDeviceTest, NarrowTerminalRowsOfEightyColumns) {
   EXPECT_EQ(device_->row(), 4);
 }
 
-TEST(TerminalKind, FromTheEnvironment) {
-  struct Case {
-    const char* term;  // nullptr: unset
-    TerminalKind kind;
-  };
-  const Case cases[] = {{nullptr, TerminalKind::Dumb},
-                        {"", TerminalKind::Dumb},
-                        {"dumb", TerminalKind::Dumb},
-                        {"no-such-terminal-here", TerminalKind::Dumb},
-                        {"../x/xterm", TerminalKind::Dumb},
-                        {"xterm", TerminalKind::Capable},
-                        {"screen", TerminalKind::Capable}};
-  const char* saved = std::getenv("TERM");
-  std::string savedTerm = saved ? saved : "";
-  for (const Case& c : cases) {
-    if (c.term)
-      setenv("TERM", c.term, 1);
-    else
-      unsetenv("TERM");
-    EXPECT_EQ(terminalKindFromEnvironment(), c.kind) << (c.term ? c.term : "(unset)");
-  }
-  if (saved)
-    setenv("TERM", savedTerm.c_str(), 1);
-  else
-    unsetenv("TERM");
-}
-
 // A dumb terminal: no escape sequence at all, not even at the start or the end.
 TEST(TerminalDeviceDumb, PlainOutputAndRawKeys) {
   Pty pty;

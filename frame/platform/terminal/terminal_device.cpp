@@ -16,6 +16,7 @@
 #include "frame/platform/output_text_decoder.h"
 #include "frame/platform/posix_io.h"
 #include "frame/platform/sound.h"
+#include "frame/platform/terminal/escape_sequences.h"
 #include "frame/platform/terminal/terminal_restore.h"
 
 namespace brivel {
@@ -28,14 +29,9 @@ constexpr int kMouseUnitsPerCell = MOUSE_UNITS_PER_CELL;
 // on from its answer: the request is given up and a new one sent.
 constexpr std::size_t kLogLimit = 8192;
 
-std::string cursorTo(int column, int row) {
-  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-}
-
-std::string csi(int count, char final) { return "\x1b[" + std::to_string(count) + final; }
-
-// IND: the cursor one row down in its column, scrolling at the bottom.
-constexpr const char* kIndex = "\x1b" "D";
+using escape::csi;
+using escape::cursorTo;
+using escape::kIndex;
 
 // A cell of the row as the terminal shows it; the second cell of a wide character (0) is
 // part of the first and shows nothing of its own.
@@ -45,45 +41,8 @@ std::string cellText(char32_t cell) {
   return text;
 }
 
-// Whether name has an entry in one of the folders a terminfo search looks in. Only whether
-// one exists counts, not which, so the system's folders, where an installed entry almost
-// always stands, are looked in first: one look at start-up for the usual terminals. Each
-// entry is under its first letter, or (on file systems that ignore case) its hex code.
-bool terminfoEntryExists(const std::string& name) {
-  char hex[3];
-  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(name[0]));
-  const std::string letters[] = {std::string(1, name[0]), std::string(hex)};
-  auto holds = [&](const std::string& folder) {
-    if (folder.empty()) return false;
-    for (const std::string& letter : letters)
-      if (access((folder + "/" + letter + "/" + name).c_str(), R_OK) == 0) return true;
-    return false;
-  };
-  for (const char* folder : {"/lib/terminfo", "/usr/share/terminfo", "/etc/terminfo", "/usr/lib/terminfo"})
-    if (holds(folder)) return true;
-  if (const char* own = environmentValue("TERMINFO"); own != nullptr && holds(own)) return true;
-  if (const char* home = environmentValue("HOME"); home != nullptr && holds(std::string(home) + "/.terminfo"))
-    return true;
-  if (const char* dirs = environmentValue("TERMINFO_DIRS")) {
-    std::string list = dirs;
-    for (std::size_t at = 0; at <= list.size();) {
-      std::size_t colon = std::min(list.find(':', at), list.size());
-      if (holds(list.substr(at, colon - at))) return true;
-      at = colon + 1;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
-TerminalKind terminalKindFromEnvironment() {
-  const char* term = environmentValue("TERM");
-  if (term == nullptr || *term == '\0') return TerminalKind::Dumb;
-  std::string name = term;
-  if (name == "dumb" || name.find('/') != std::string::npos) return TerminalKind::Dumb;
-  return terminfoEntryExists(name) ? TerminalKind::Capable : TerminalKind::Dumb;
-}
 
 TerminalDevice::TerminalDevice(int inputFd, int outputFd, TerminalKind kind, ProgramOutput programOutput)
     : CursorFollowingScreen(kDefaultColumns, kDefaultRows),
@@ -349,12 +308,12 @@ void TerminalDevice::clearRowFrom(int column) {
   // would blank the last character instead.
   if (wrapPending_ && end < column) return;
   moveWithinRow(column, column);
-  send("\x1b[K");
+  send(escape::kClearToRowEnd);
   // On a narrow terminal the rest of the row stands on the terminal's rows below.
   int below = std::max(0, screenRowOf(std::max(end, column)) - screenRowOf(column));
   for (int row = 0; row < below; ++row) {
     send(kIndex);
-    send("\x1b[2K");
+    send(escape::kClearRow);
   }
   if (below > 0) send(csi(below, 'A'));
 }
@@ -367,7 +326,7 @@ void TerminalDevice::clearScreen() {
   startRowOpen_ = false;
   newRowCells();
   if (!dumb_) {
-    send("\x1b[H\x1b[2J");
+    send(escape::kClearScreen);
     rowKnown_ = true;
   } else if (!onFreshRow) {
     send("\n");  // as on a pipe: nothing is blanked, the next output starts a new line
@@ -451,7 +410,7 @@ bool TerminalDevice::queuePositionRequest() {
   requests_.push_back(ReportRequest{log_.size(), kNotSent, false, cursor_.column(),
                                     terminalRowFor(cursor_.column())});
   decoder_.expectCursorReports(requests_.size());
-  send("\x1b[6n");
+  send(escape::kAskPosition);
   return true;
 }
 
@@ -594,7 +553,8 @@ void TerminalDevice::redrawRow() {
   if (dumb_) {
     send("\r");
   } else {
-    send("\r\x1b[K");
+    send("\r");
+    send(escape::kClearToRowEnd);
   }
   wrapPending_ = false;
   for (int column = 1; column <= rowEnd_; ++column) {

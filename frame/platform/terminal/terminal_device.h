@@ -81,17 +81,12 @@
 #include "frame/platform/console_device.h"
 #include "frame/platform/cursor_model.h"
 #include "frame/platform/terminal/key_decoder.h"
+#include "frame/platform/terminal/terminal_kind.h"
 #include "frame/platform/mouse_driver_model.h"
 #include "frame/platform/posix_io.h"
 #include "frame/platform/program_streams.h"
 
 namespace brivel {
-
-enum class TerminalKind { Capable, Dumb };
-
-// Dumb when TERM names no terminal that can move the cursor: unset, empty, "dumb", or a
-// name with no terminfo entry in the usual places.
-TerminalKind terminalKindFromEnvironment();
 
 class TerminalDevice : public CursorFollowingScreen<ConsoleDevice> {
  public:

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frame/platform/terminal/escape_sequences.h"
+
 namespace brivel {
 namespace {
 
@@ -33,10 +35,9 @@ void (*volatile signalExitHook)() = nullptr;
 // device's count of what the program wrote around it. Lock-free, so handlers may add.
 std::atomic<std::size_t> bytesWritten{0};
 
-constexpr char kMouseOn[] = "\x1b[?1003h\x1b[?1006h";
-// Every tracking mode a terminal may have, so none is left on.
-constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
-constexpr char kCursorShown[] = "\x1b[?25h";
+using escape::kCursorShown;
+using escape::kMouseOff;
+using escape::kMouseOn;
 
 constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 // The other signals whose default action ends the process. A program that handles one
