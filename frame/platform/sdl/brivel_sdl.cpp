@@ -140,10 +140,14 @@ void openSound() {
   wanted.callback = fillAudio;
   SDL_AudioSpec obtained{};
   sound.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  // No device opened: the audio subsystem stays up, unused, until the process ends. Shut
-  // down now, it would wait for SDL's device-watching thread (ALSA's sleeps in 100 ms
-  // steps), and every program on a machine without sound would pay that on its first tone.
-  if (sound.device == 0) return;
+  // No device opened: the audio subsystem goes down at once. Left up, SDL's
+  // device-watching thread (ALSA's sleeps in 100 ms steps) would wake the idle program ten
+  // times a second for good; shutting down waits for that thread's current step, once.
+  if (sound.device == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sound.subsystemUp = false;
+    return quitSdlWhenUnused();
+  }
   sound.rate = obtained.freq > 0 ? obtained.freq : kSampleRate;
   SDL_PauseAudioDevice(sound.device, 0);
 }
