@@ -1,3 +1,5 @@
+// String's out-of-line operations: assignment, joins cut at 256 characters, spans, and
+// the comparisons in byte order.
 #include <brivel/text/string.h>
 
 #include <algorithm>
