@@ -1,7 +1,7 @@
 // libbrivel_sdl.so: the part of the platform that needs SDL2, loaded by the library at run
-// time (see frame/platform/sdl/sdl_module.h). It plays the speaker's square wave on the sound device and
-// shows the graphics screen in a window, and it hands window input back as PC key codes and
-// pixel mouse positions. It keeps no state of the library's own.
+// time (see frame/platform/sdl/sdl_module.h). It plays the speaker's square wave on the
+// sound device and shows the graphics screen in a window, and it hands window input back as
+// PC key codes and pixel mouse positions. It keeps no state of the library's own.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
