@@ -1,3 +1,5 @@
+// quellor's program logic: the menu, the mass entry, the energy arithmetic in extended
+// precision stored as a float, and the credits.
 #include "quellor.h"
 
 #include <cmath>

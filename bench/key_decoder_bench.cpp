@@ -3,15 +3,23 @@
 // The input is a typical mix: typed text, arrows with and without modifiers, function
 // keys, UTF-8, and a stream of SGR mouse motion reports. The counter "ratio" is the
 // decoder's time per byte over the plain queue's.
+//
+// How soon a lone Esc becomes the key 27 on a terminal device over a pseudo-terminal,
+// timed from the byte's typing to getKey's return, against a sleep of the Esc timeout
+// itself in the same run: "ratio" is the Esc's time over the timeout's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "frame/platform/terminal/key_decoder.h"
+#include "frame/platform/terminal/terminal_device.h"
+#include "testing/pseudo_terminal.h"
 
 namespace {
 
@@ -86,9 +94,48 @@ void BM_KeyDecoderRatio(benchmark::State& state) {
       decoderSeconds > 0 ? static_cast<double>(state.iterations() * bytes.size()) / decoderSeconds / 1e6 : 0;
 }
 
+// A terminal device on a pseudo-terminal of its own, started with the position answer
+// taken in, so that only the typed bytes reach its decoder.
+std::unique_ptr<brivel::TerminalDevice> deviceOn(brivel::testing::Pty& pty) {
+  if (!pty.openSlave()) return nullptr;
+  std::thread terminal([&] {
+    pty.readUntil("\x1b[6n");
+    pty.type("\x1b[1;1R");
+  });
+  auto device = std::make_unique<brivel::TerminalDevice>(pty.slave(), pty.slave());
+  device->flush();
+  terminal.join();
+  for (int waits = 0; device->outstandingReports() > 0 && waits < 100; ++waits) device->waitForInput(50, -1);
+  return device->ready() && device->outstandingReports() == 0 ? std::move(device) : nullptr;
+}
+
+void BM_LoneEscLatency(benchmark::State& state) {
+  brivel::testing::Pty pty;
+  std::unique_ptr<brivel::TerminalDevice> device = deviceOn(pty);
+  if (!device) return state.SkipWithError("no terminal device on a pseudo-terminal");
+  using Clock = std::chrono::steady_clock;
+  double escSeconds = 0, timeoutSeconds = 0;
+  bool allEsc = true;
+  for (auto _ : state) {
+    const Clock::time_point typed = Clock::now();
+    pty.type("\x1b");
+    allEsc = device->getKey() == 27 && allEsc;
+    const Clock::time_point keyed = Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(brivel::KeyDecoder::kEscapeTimeoutMs));
+    escSeconds += std::chrono::duration<double>(keyed - typed).count();
+    timeoutSeconds += std::chrono::duration<double>(Clock::now() - keyed).count();
+  }
+  if (!allEsc) state.SkipWithError("a lone Esc did not become 27");
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["esc_ms"] = escSeconds / runs * 1e3;
+  state.counters["timeout_sleep_ms"] = timeoutSeconds / runs * 1e3;
+  state.counters["ratio"] = timeoutSeconds > 0 ? escSeconds / timeoutSeconds : 0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlainByteQueue);
 BENCHMARK(BM_KeyDecoder);
 BENCHMARK(BM_KeyDecoderRatio);
+BENCHMARK(BM_LoneEscLatency)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

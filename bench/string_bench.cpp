@@ -256,6 +256,35 @@ const Task kTasks[] = {
        const std::string a(kSentence), b(kSentence);
        measure(st, [&] { benchmark::DoNotOptimize(a == b); });
      }},
+    // != yields the first differing byte's difference, so its standard side is compare().
+    {"!= of equal texts",
+     [](benchmark::State& st) {
+       const String a(kSentence.c_str()), b(kSentence.c_str());
+       measure(st, [&] { benchmark::DoNotOptimize(a != b); });
+     },
+     [](benchmark::State& st) {
+       const std::string a(kSentence), b(kSentence);
+       measure(st, [&] { benchmark::DoNotOptimize(a.compare(b)); });
+     }},
+    {"!= differing at the end",
+     [](benchmark::State& st) {
+       const String a(kSentence.c_str()), b((kSentence.substr(0, kSentence.size() - 1) + "!").c_str());
+       measure(st, [&] { benchmark::DoNotOptimize(a != b); });
+     },
+     [](benchmark::State& st) {
+       const std::string a(kSentence), b(kSentence.substr(0, kSentence.size() - 1) + "!");
+       measure(st, [&] { benchmark::DoNotOptimize(a.compare(b)); });
+     }},
+    {"!= of a std::string",
+     [](benchmark::State& st) {
+       const String a(kSentence.c_str());
+       const std::string b(kSentence);
+       measure(st, [&] { benchmark::DoNotOptimize(a != b); });
+     },
+     [](benchmark::State& st) {
+       const std::string a(kSentence), b(kSentence);
+       measure(st, [&] { benchmark::DoNotOptimize(a.compare(b)); });
+     }},
     {"walk chars with []",
      [](benchmark::State& st) {
        const String s(kSentence.c_str());

@@ -1,3 +1,5 @@
+// The key, click and time waits: each blocks in the console's wait until a key, a mouse
+// event or its deadline, holding mouse reporting on only while mouse events are waited for.
 #include <brivel/devices/key_wait.h>
 #include "devices/key_wait_internals.h"
 

@@ -1,3 +1,5 @@
+// The mouse driver calls, each put into the driver's registers (AX, BX, CX, DX) and
+// answered by the console's mouse driver.
 #include <brivel/devices/mouse.h>
 
 #include <ostream>

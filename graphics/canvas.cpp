@@ -1,3 +1,5 @@
+// The canvas's pixel, row and fill operations: clipping, write modes, line and fill
+// patterns, and the changed rectangle it reports when it ends.
 #include "graphics/canvas.h"
 
 #include <algorithm>

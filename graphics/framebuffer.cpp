@@ -1,3 +1,4 @@
+// The framebuffer's pixel and row access and the bookkeeping of its changed rectangle.
 #include "graphics/framebuffer.h"
 
 #include <algorithm>

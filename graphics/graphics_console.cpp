@@ -1,3 +1,5 @@
+// Text on the graphics screen: UTF-8 and CP437 bytes drawn in the 8x16 font at the text
+// cursor, scrolling, clearing, and the window's keys and mouse merged with the terminal's.
 #include "graphics/graphics_console.h"
 
 #include <cstdint>

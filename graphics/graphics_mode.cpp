@@ -1,3 +1,5 @@
+// Entering and leaving graphics mode: the graphics screen and its window are started and
+// stopped, and the flag the rest of the library reads is set.
 #include <brivel/graphics/graphics_mode.h>
 
 #include <brivel/frame/platform/console_platform.h>

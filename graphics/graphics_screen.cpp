@@ -1,3 +1,5 @@
+// The one graphics screen of the process: its pages, the EGA palette, the drawing state's
+// reset, and showing the visual page in the window.
 #include "graphics/graphics_screen.h"
 
 #include "frame/platform/console_device.h"

@@ -1,3 +1,5 @@
+// The rasterising of lines, circles, ellipses and polygons with integer arithmetic, each
+// loop bounded by the area asked for.
 #include "graphics/raster.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The extended format's powers of ten, built exactly from 192-bit steps through the
+// powers of five, and the rounding of each numeric type to a float.
 #include <brivel/numeric/extended_float.h>
 
 #include <cfloat>

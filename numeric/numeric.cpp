@@ -1,3 +1,5 @@
+// The numeric helpers, written so that no input overflows a signed type: the most negative
+// value of a width comes back from a negation as the hardware gives it.
 #include <brivel/numeric/numeric.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The lookups between code page 437 and Unicode, over the tables generated at build time.
 #include <brivel/text/cp437.h>
 
 #include <algorithm>

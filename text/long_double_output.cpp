@@ -1,3 +1,5 @@
+// The output stream's form of a long double: exact digits from 128-bit integers for most
+// values, big integers for the rest, then the stream's rules for precision and exponents.
 #include <brivel/text/long_double_output.h>
 
 #include <algorithm>

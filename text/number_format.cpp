@@ -1,3 +1,5 @@
+// Number to text: exact digit generation for the fixed and exponential forms, the case
+// conversions and dollar amounts.
 #include <brivel/text/number_format.h>
 
 #include <charconv>

@@ -1,3 +1,5 @@
+// Text to number: an atol-style integer reader and the real-number reader, which take what
+// they can and report no error, on the digit-by-digit arithmetic the validator shares.
 #include <brivel/text/number_parse.h>
 
 #include "text/number_parse_detail.h"

@@ -1,3 +1,4 @@
+// The arithmetic steps of the digit-by-digit real-number reading.
 #include "text/reading_arithmetic.h"
 
 #include <cfloat>

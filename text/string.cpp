@@ -1,6 +1,9 @@
+// String's out-of-line operations: assignment, joins cut at 256 characters, spans, and
+// the comparisons in byte order.
 #include <brivel/text/string.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <istream>
 #include <ostream>
@@ -22,11 +25,48 @@ int byteAt(const char* text, std::size_t length, std::size_t i) {
   return i < length ? static_cast<unsigned char>(text[i]) : 0;
 }
 
+std::uint64_t wordAt(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// The index, 0..7, of the first byte in memory order that is not zero in a word.
+std::size_t firstByteSet(std::uint64_t word) {
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  return static_cast<std::size_t>(__builtin_clzll(word)) / 8;
+#else
+  return static_cast<std::size_t>(__builtin_ctzll(word)) / 8;
+#endif
+}
+
+// The index of the first of count bytes where left and right differ, count when none
+// does. One pass: blocks by a memcmp of fixed size, which the compiler expands into a few
+// wide compares without a call, then words, the last of them overlapping the one before
+// rather than reading past the end; a differing word tells where its first difference is.
+std::size_t firstDifference(const char* left, const char* right, std::size_t count) {
+  constexpr std::size_t kBlock = 32;
+  std::size_t at = 0;
+  while (at + kBlock <= count && std::memcmp(left + at, right + at, kBlock) == 0) at += kBlock;
+  if (count < 8) {
+    while (at < count && left[at] == right[at]) ++at;
+    return at;
+  }
+  for (;; at += 8) {
+    if (at + 8 > count) at = count - 8;
+    const std::uint64_t differing = wordAt(left + at) ^ wordAt(right + at);
+    if (differing != 0) return at + firstByteSet(differing);
+    if (at + 8 == count) return count;
+  }
+}
+
+// A left text without zero bytes against right's rightLength bytes, which end, for
+// String, at their first zero byte. That zero needs no search of its own: it differs from
+// the left byte across from it, so the first difference is found there, and the zero
+// counts as the end of the right text.
 int byteDifference(const char* left, std::size_t leftLength, const char* right,
                    std::size_t rightLength) {
-  const std::size_t shorter = std::min(leftLength, rightLength);
-  std::size_t i = 0;
-  while (i < shorter && left[i] == right[i]) ++i;
+  const std::size_t i = firstDifference(left, right, std::min(leftLength, rightLength));
   return byteAt(left, leftLength, i) - byteAt(right, rightLength, i);
 }
 
@@ -262,7 +302,7 @@ std::int16_t String::operator!=(const char* other) const {
 }
 
 std::int16_t String::operator!=(const String& other) const {
-  return *this != std::string_view(other);
+  return static_cast<std::int16_t>(byteDifference(text, length_, other.text, other.length_));
 }
 
 std::int16_t String::operator!=(const std::string& other) const {
@@ -270,8 +310,7 @@ std::int16_t String::operator!=(const std::string& other) const {
 }
 
 std::int16_t String::operator!=(std::string_view other) const {
-  return static_cast<std::int16_t>(
-      byteDifference(text, length_, other.data(), lengthBeforeZero(other)));
+  return static_cast<std::int16_t>(byteDifference(text, length_, other.data(), other.size()));
 }
 
 std::int16_t String::sameText(const char* other) const {

@@ -1,3 +1,4 @@
+// The free functions over String: pieces, lengths, character codes and the search.
 #include <brivel/text/string_utils.h>
 
 #include <cstring>

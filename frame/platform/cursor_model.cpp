@@ -1,3 +1,5 @@
+// The console cursor's moves for each byte written: printable bytes, CR, LF, backspace,
+// tab and the wrap at the last column.
 #include "frame/platform/cursor_model.h"
 
 #include <algorithm>

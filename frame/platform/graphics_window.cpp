@@ -1,3 +1,5 @@
+// Opening, presenting and closing the graphics window through the SDL module, after the
+// environment and the X display probe said a window can exist.
 #include "frame/platform/graphics_window.h"
 
 #include <errno.h>  // program_invocation_short_name (glibc)

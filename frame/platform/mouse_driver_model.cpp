@@ -1,3 +1,5 @@
+// The software mouse driver's answers to the PC mouse driver calls: reset, cursor show
+// and hide, status, setting the position, the motion counters and the sensitivity.
 #include "frame/platform/mouse_driver_model.h"
 
 #include <algorithm>

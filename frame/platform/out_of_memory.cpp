@@ -1,3 +1,5 @@
+// The new handler that ends a program out of memory at the start or while graphics are set
+// up: it writes its message, restores the terminal and exits, allocating nothing.
 #include "frame/platform/out_of_memory.h"
 
 #include <errno.h>  // program_invocation_short_name (glibc)

@@ -1,3 +1,5 @@
+// Holding runs of bytes above 127 in a program's output until they end, then giving them
+// on as UTF-8 characters or as code page 437 bytes.
 #include "frame/platform/output_text_decoder.h"
 
 #include <cstdint>

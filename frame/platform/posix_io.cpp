@@ -1,3 +1,4 @@
+// Writing whole buffers to a descriptor, through interruptions and short writes.
 #include "frame/platform/posix_io.h"
 
 #include <errno.h>

@@ -1,3 +1,5 @@
+// Choosing and making the console device of a real process: the terminal device or the
+// stream device, after the closed standard descriptors are opened on /dev/null.
 #include "frame/platform/system_devices.h"
 
 #include <errno.h>

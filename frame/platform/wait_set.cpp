@@ -1,3 +1,5 @@
+// The wait set on epoll and an eventfd: one descriptor that is readable when the window's
+// descriptor is, or when its owner raised the signal.
 #include "frame/platform/wait_set.h"
 
 #include <poll.h>

@@ -1,3 +1,5 @@
+// Asking the X server named by DISPLAY for a connection setup answer over its socket,
+// within a deadline, before SDL is let connect to it.
 #include "frame/platform/x_display_probe.h"
 
 #include <netdb.h>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -220,6 +221,32 @@ TEST(KeyDecoder, LoneEscNeedsTheTimeoutAndSplitSequencesJoin) {
   decoder.feed("\x1b", 400);
   decoder.feed("x", 425);  // as late as the timeout: Esc, then x, not Alt-x
   EXPECT_EQ(keysOf(decoder), (std::vector<int>{27, 'x'}));
+}
+
+// With a clock in microseconds the timeout is kept to the microsecond; the deadline in
+// milliseconds is rounded up, so that waiting until it never wakes too early.
+TEST(KeyDecoder, TheTimeoutCountsInMicrosecondsFromTheEscsArrival) {
+  using std::chrono::microseconds;
+  const microseconds timeout = std::chrono::milliseconds(KeyDecoder::kEscapeTimeoutMs);
+  KeyDecoder decoder;
+  const microseconds typed{100400};
+  decoder.feed("\x1b", 1, typed);
+  EXPECT_EQ(decoder.settleTime(), typed + timeout);
+  EXPECT_EQ(decoder.deadline(), 126);
+  decoder.expire(typed + timeout - microseconds(1));
+  EXPECT_FALSE(decoder.keyWaiting());
+  decoder.expire(125);  // the start of millisecond 125 is before the timeout is up
+  EXPECT_FALSE(decoder.keyWaiting());
+  decoder.expire(typed + timeout);
+  EXPECT_EQ(keysOf(decoder), (std::vector<int>{27}));
+  EXPECT_EQ(decoder.settleTime(), std::nullopt);
+  EXPECT_EQ(decoder.deadline(), -1);
+
+  // A sequence whose bytes come a microsecond less than the timeout apart still joins.
+  decoder.feed("\x1b", 1, microseconds(200000));
+  decoder.feed("[", 1, microseconds(200000) + timeout - microseconds(1));
+  decoder.feed("D", 1, microseconds(200000) + 2 * timeout - microseconds(2));
+  EXPECT_EQ(keysOf(decoder), (std::vector<int>{0, 75}));
 }
 
 TEST(KeyDecoder, SplitUtf8AndSplitMouseReport) {

@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -161,6 +162,50 @@ TEST(SoundTest, NoSoundDeviceIsSilentAndPrintsNothing) {
       output);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(output, "");
+}
+
+// The context switches of all of a process's threads so far, voluntary or not: each time
+// one of them slept or was put off the processor.
+long contextSwitchesOf(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* folder = opendir(tasks.c_str());
+  if (folder == nullptr) return -1;
+  long total = 0;
+  while (const dirent* task = readdir(folder)) {
+    if (task->d_name[0] == '.') continue;
+    std::ifstream status(tasks + "/" + task->d_name + "/status");
+    for (std::string line; std::getline(status, line);) {
+      const std::size_t colon = line.find("ctxt_switches:");
+      if (colon != std::string::npos) total += std::stol(line.substr(colon + 14));
+    }
+  }
+  closedir(folder);
+  return total;
+}
+
+// A program that tried a tone where no sound device opens, and then waits for input, must
+// sleep: no thread of SDL's may go on waking to watch for devices. Counted over a window
+// of two seconds; a thread that watched would wake about 20 times in it.
+TEST(SoundTest, AfterAFailedOpenAnIdleProgramDoesNotWake) {
+  SKIP_IF_SDL_ALREADY_LOADED();
+  testing::ChildProcess child([] {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "hw:97,0", 1);
+    soundStartTone(440);
+    soundStopTone();
+    std::printf("idle\n");
+    std::fflush(stdout);
+    char byte;
+    return ::read(0, &byte, 1) >= 0 ? 0 : 1;
+  });
+  ASSERT_TRUE(child.readUntilContains("idle"));
+  const long before = contextSwitchesOf(child.pid());
+  sleepFor(2000);  // the window the wake-ups are counted in
+  const long after = contextSwitchesOf(child.pid());
+  child.send("x");  // the input the program waits for
+  EXPECT_EQ(child.wait(std::chrono::seconds(20)), 0);
+  ASSERT_GE(before, 0);
+  EXPECT_LE(after - before, 4) << "context switches of the idle program in 2 s";
 }
 
 TEST(SoundTest, ErrorBeepOnTheDiskDriverHasItsFrequenciesAndDurations) {

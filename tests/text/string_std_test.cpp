@@ -207,6 +207,43 @@ TEST(StringWithStd, ComparisonsMatchStdStringByteOrder) {
   }
 }
 
+// The difference != gives, worked out byte by byte: the first differing byte of left
+// minus right's, both as 0..255, the end of a text (its first zero byte) reading as 0.
+int expectedDifference(const std::string& left, const std::string& right) {
+  const std::string ending = right.substr(0, right.find('\0'));
+  for (std::size_t i = 0;; ++i) {
+    const int a = i < left.size() ? static_cast<unsigned char>(left[i]) : 0;
+    const int b = i < ending.size() ? static_cast<unsigned char>(ending[i]) : 0;
+    if (a != b || a == 0) return a - b;
+  }
+}
+
+// Lengths on both sides of the word and block sizes the first difference is searched
+// by, with one byte changed at each position (to a byte above 127, below and to zero),
+// and the right text cut short at each position: the exact difference from every form.
+TEST(StringWithStd, InequalityFindsTheFirstDifferenceAtEveryPosition) {
+  for (std::size_t size = 0; size <= 70; ++size) {
+    const std::string base = run(size, 'a');
+    const String left(base);
+    for (std::size_t at = 0; at <= size; ++at) {
+      for (const char changed : {'\xe9', 'A', '\0'}) {
+        std::string other = base;
+        if (at < size) other[at] = changed;
+        else other += changed;
+        SCOPED_TRACE(testing::Message() << size << " changed at " << at << " to " << int(changed));
+        const int expected = expectedDifference(base, other);
+        const String right(other);
+        EXPECT_EQ(left != other, expected);
+        EXPECT_EQ(left != std::string_view(other), expected);
+        EXPECT_EQ(other != left, -expected);
+        EXPECT_EQ(left != right, expectedDifference(base, textOf(right)));
+        EXPECT_EQ(left != right.chars(), expectedDifference(base, textOf(right)));
+        EXPECT_EQ(left != base.substr(0, at), expectedDifference(base, base.substr(0, at)));
+      }
+    }
+  }
+}
+
 TEST(StringWithStd, HashesAsTheSameStdString) {
   for (const std::string& t : texts()) {
     EXPECT_EQ(std::hash<String>()(String(t)), std::hash<std::string>()(t)) << t;

@@ -1,7 +1,7 @@
 // libbrivel_sdl.so: the part of the platform that needs SDL2, loaded by the library at run
-// time (see frame/sdl_module.h). It plays the speaker's square wave on the sound device and
-// shows the graphics screen in a window, and it hands window input back as PC key codes and
-// pixel mouse positions. It keeps no state of the library's own.
+// time (see frame/platform/sdl/sdl_module.h). It plays the speaker's square wave on the
+// sound device and shows the graphics screen in a window, and it hands window input back as
+// PC key codes and pixel mouse positions. It keeps no state of the library's own.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
@@ -140,10 +140,14 @@ void openSound() {
   wanted.callback = fillAudio;
   SDL_AudioSpec obtained{};
   sound.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  // No device opened: the audio subsystem stays up, unused, until the process ends. Shut
-  // down now, it would wait for SDL's device-watching thread (ALSA's sleeps in 100 ms
-  // steps), and every program on a machine without sound would pay that on its first tone.
-  if (sound.device == 0) return;
+  // No device opened: the audio subsystem goes down at once. Left up, SDL's
+  // device-watching thread (ALSA's sleeps in 100 ms steps) would wake the idle program ten
+  // times a second for good; shutting down waits for that thread's current step, once.
+  if (sound.device == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sound.subsystemUp = false;
+    return quitSdlWhenUnused();
+  }
   sound.rate = obtained.freq > 0 ? obtained.freq : kSampleRate;
   SDL_PauseAudioDevice(sound.device, 0);
 }

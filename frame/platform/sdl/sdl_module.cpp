@@ -1,3 +1,5 @@
+// Finding and loading libbrivel_sdl.so with dlopen on first use, and checking that its
+// interface version is the one this library was built with.
 #include "frame/platform/sdl/sdl_module.h"
 
 #include <dlfcn.h>

@@ -15,7 +15,7 @@ constexpr std::size_t kMaxSequence = 32;
 // Larger numbers in a report are garbage, not positions.
 constexpr int kMaxParameter = 100000;
 // How long after a broken mouse report its remaining bytes are still recognised as such.
-constexpr std::int64_t kMouseTailWindowMs = 500;
+constexpr std::chrono::milliseconds kMouseTailWindow{500};
 
 // The keys that arrive as escape sequences, and the PC's scan code for each of them alone
 // and with Shift, Ctrl or Alt held.
@@ -137,10 +137,10 @@ int MouseReport::buttonMaskAfter(int previousMask) const {
   return previousMask | bit;
 }
 
-void KeyDecoder::feed(const char* data, std::size_t size, std::int64_t nowMs) {
-  expire(nowMs);
+void KeyDecoder::feed(const char* data, std::size_t size, Microseconds now) {
+  expire(now);
   for (std::size_t i = 0; i < size; ++i) {
-    lastByteMs_ = nowMs;
+    lastByte_ = now;
     take(static_cast<unsigned char>(data[i]));
   }
 }
@@ -156,28 +156,34 @@ std::int64_t KeyDecoder::escapeTimeoutFrom(const char* escDelay) {
   return std::clamp(milliseconds, kShortestEscapeTimeoutMs, kLongestEscapeTimeoutMs);
 }
 
-void KeyDecoder::expire(std::int64_t nowMs) {
+void KeyDecoder::expire(Microseconds now) {
   if (state_ == State::MouseTail) {
-    if (nowMs < tailUntilMs_) return;
+    if (now < tailUntil_) return;
     // No report ending came: the digits were typed after all.
     return typeMouseTail();
   }
-  if (state_ == State::Ground || nowMs - lastByteMs_ < escapeTimeoutMs_) return;
+  if (state_ == State::Ground || now - lastByte_ < escapeTimeout_) return;
   if (state_ == State::Escape) pushKey(kEsc);
   bool brokenMouseReport = state_ == State::Csi && !pending_.empty() && pending_[0] == '<';
   reset();
-  if (brokenMouseReport) startMouseTail(nowMs);
+  if (brokenMouseReport) startMouseTail(now);
+}
+
+std::optional<KeyDecoder::Microseconds> KeyDecoder::settleTime() const {
+  if (state_ == State::MouseTail) return tailUntil_;
+  if (state_ == State::Ground) return std::nullopt;
+  return lastByte_ + escapeTimeout_;
 }
 
 std::int64_t KeyDecoder::deadline() const {
-  if (state_ == State::MouseTail) return tailUntilMs_;
-  return state_ == State::Ground ? -1 : lastByteMs_ + escapeTimeoutMs_;
+  std::optional<Microseconds> settle = settleTime();
+  return settle ? std::chrono::ceil<std::chrono::milliseconds>(*settle).count() : -1;
 }
 
-void KeyDecoder::startMouseTail(std::int64_t nowMs) {
+void KeyDecoder::startMouseTail(Microseconds now) {
   state_ = State::MouseTail;
   pending_.clear();
-  tailUntilMs_ = nowMs + kMouseTailWindowMs;
+  tailUntil_ = now + kMouseTailWindow;
 }
 
 void KeyDecoder::mouseTail(unsigned char byte) {
@@ -301,7 +307,7 @@ void KeyDecoder::csi(unsigned char byte) {
   }
   bool inMouseReport = !pending_.empty() && pending_[0] == '<';
   if (inMouseReport && byte >= 0x40 && byte <= 0x7E && byte != 'M' && byte != 'm')
-    return startMouseTail(lastByteMs_);
+    return startMouseTail(lastByte_);
   if (byte >= 0x40 && byte <= 0x7E) {
     if (pending_.empty() && byte == '[') {
       state_ = State::LinuxFunction;

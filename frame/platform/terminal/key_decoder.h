@@ -31,10 +31,13 @@
 //   digits and ';' ending in 'M' or 'm' are the rest of that report and are dropped.
 //
 // The decoder is pure: the caller passes the time with every call, so tests drive it with
-// made-up clocks.
+// made-up clocks. Times are microseconds, so that a caller with a fine clock can wait for
+// a deadline to the moment; the forms in whole milliseconds stand for the start of each
+// millisecond.
 #pragma once
 
 #include <cstddef>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -80,18 +83,27 @@ class KeyDecoder {
   // terminal's bytes are split into reads, keys coming and going then allocate nothing.
   static constexpr std::size_t kKeysReserved = 4096;
 
+  using Microseconds = std::chrono::microseconds;
+
   explicit KeyDecoder(std::int64_t escapeTimeoutMs = kEscapeTimeoutMs)
-      : escapeTimeoutMs_(escapeTimeoutMs) {
+      : escapeTimeout_(std::chrono::milliseconds(escapeTimeoutMs)) {
     keys_.reserve(kKeysReserved);
   }
 
-  // Bytes that arrived at nowMs. Settles any pending sequence that had already timed out
+  // Bytes that arrived at now. Settles any pending sequence that had already timed out
   // before them.
-  void feed(const char* data, std::size_t size, std::int64_t nowMs);
+  void feed(const char* data, std::size_t size, Microseconds now);
+  void feed(const char* data, std::size_t size, std::int64_t nowMs) {
+    feed(data, size, std::chrono::milliseconds(nowMs));
+  }
   void feed(const std::string& bytes, std::int64_t nowMs) { feed(bytes.data(), bytes.size(), nowMs); }
   // Settles a pending sequence whose time is up (a lone Esc becomes 27).
-  void expire(std::int64_t nowMs);
-  // The time at which the pending bytes will be settled by expire, or -1 when none wait.
+  void expire(Microseconds now);
+  void expire(std::int64_t nowMs) { expire(std::chrono::milliseconds(nowMs)); }
+  // The time at which the pending bytes will be settled by expire, or none when none wait.
+  std::optional<Microseconds> settleTime() const;
+  // settleTime in milliseconds, rounded up so that expire at that time settles; -1 when
+  // none wait.
   std::int64_t deadline() const;
 
   // While a cursor position report is expected, "ESC [ n ; m R" is one; otherwise
@@ -124,18 +136,18 @@ class KeyDecoder {
   void finishCsi(unsigned char final);
   void abandon(unsigned char byte);
   void mouseTail(unsigned char byte);
-  void startMouseTail(std::int64_t nowMs);
+  void startMouseTail(Microseconds now);
   // The digits held as the rest of a broken mouse report were typed: they become keys.
   void typeMouseTail();
   void pushKey(int byte);
   void pushExtended(int scanCode);
   void reset() { state_ = State::Ground; pending_.clear(); }
 
-  std::int64_t escapeTimeoutMs_;
+  Microseconds escapeTimeout_;
   State state_ = State::Ground;
   std::string pending_;      // bytes of the sequence being read, after the introducer
-  std::int64_t lastByteMs_ = 0;
-  std::int64_t tailUntilMs_ = 0;  // end of the watch for the rest of a broken mouse report
+  Microseconds lastByte_{0};
+  Microseconds tailUntil_{0};  // end of the watch for the rest of a broken mouse report
   Utf8Sequence character_;   // a typed UTF-8 character being assembled
   std::size_t expectedReports_ = 0;
   // The keys decoded and not yet taken: keys_[nextKey_] on. The vector keeps its storage
