@@ -33,6 +33,12 @@ using escape::csi;
 using escape::cursorTo;
 using escape::kIndex;
 
+// The time since start to the microsecond: the key decoder's clock, so that a lone Esc is
+// settled when its timeout is up rather than at the next whole millisecond after it.
+KeyDecoder::Microseconds microsecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<KeyDecoder::Microseconds>(std::chrono::steady_clock::now() - start);
+}
+
 // A cell of the row as the terminal shows it; the second cell of a wide character (0) is
 // part of the first and shows nothing of its own.
 std::string cellText(char32_t cell) {
@@ -579,7 +585,7 @@ bool TerminalDevice::pump(int waitMs, int extraDescriptor) {
     ssize_t got = ::read(input_, buffer, sizeof buffer);
     if (got > 0) {
       decoder_.expectCursorReports(requests_.size());
-      decoder_.feed(buffer, static_cast<std::size_t>(got), nowMs());
+      decoder_.feed(buffer, static_cast<std::size_t>(got), microsecondsSince(start_));
     }
     else if (got == 0 || (errno != EINTR && errno != EAGAIN))
       inputEnded();
@@ -602,7 +608,7 @@ void TerminalDevice::takeScreenChanges() {
 
 void TerminalDevice::takeInReports() {
   std::int64_t now = nowMs();
-  decoder_.expire(now);
+  decoder_.expire(microsecondsSince(start_));
   while (!requests_.empty()) {
     std::optional<CursorReport> report = decoder_.takeCursorReport();
     if (!report) break;
@@ -649,8 +655,11 @@ void TerminalDevice::waitForInput(std::int32_t timeoutMs, int extraDescriptor) {
     if (deadline >= 0 && now >= deadline) return;
     std::int64_t wait = deadline < 0 ? -1 : deadline - now;
     // A pending Esc or partial sequence is settled when its time is due.
-    if (std::int64_t settle = decoder_.deadline(); settle >= 0) {
-      std::int64_t untilSettled = std::max<std::int64_t>(0, settle - now) + 1;
+    if (std::optional<KeyDecoder::Microseconds> settle = decoder_.settleTime()) {
+      // Whole milliseconds rounded up: the poll wakes when the time is up, not before.
+      std::int64_t untilSettled =
+          std::chrono::ceil<std::chrono::milliseconds>(*settle - microsecondsSince(start_)).count();
+      untilSettled = std::max<std::int64_t>(0, untilSettled);
       wait = wait < 0 ? untilSettled : std::min(wait, untilSettled);
     }
     waitMs = static_cast<int>(std::min<std::int64_t>(wait, 24 * 60 * 60 * 1000));

@@ -68,7 +68,7 @@
 // button is held (so that its release is still reported). A report that arrives while
 // reporting is off was not asked for and is dropped.
 //
-// Speaker: the sound module's tone (frame/sound.h).
+// Speaker: the sound module's tone (frame/platform/sound.h).
 #pragma once
 
 #include <chrono>
