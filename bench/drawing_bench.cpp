@@ -16,7 +16,7 @@
 #include <brivel/graphics/bgi.h>
 #include "graphics/framebuffer.h"
 #include "graphics/graphics_screen.h"
-#include "testing/xvfb_server.h"
+#include "support/xvfb_server.h"
 
 namespace {
 

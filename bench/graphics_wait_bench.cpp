@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "process_runner.h"
-#include "testing/child_process.h"
-#include "testing/xvfb_server.h"
+#include "support/child_process.h"
+#include "support/xvfb_server.h"
 
 namespace {
 

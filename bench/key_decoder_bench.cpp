@@ -19,7 +19,7 @@
 
 #include "frame/platform/terminal/key_decoder.h"
 #include "frame/platform/terminal/terminal_device.h"
-#include "testing/pseudo_terminal.h"
+#include "support/pseudo_terminal.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Finding and building the programs a benchmark runs: this executable's place, the quellor
 // to measure, scratch folders, and a small reference program built with the system's C++
 // compiler. The programs themselves run through the test support's child-process runner
-// (tests/testing/child_process.h).
+// (tests/support/child_process.h).
 #pragma once
 
 #include <stdlib.h>

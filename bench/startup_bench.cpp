@@ -10,7 +10,7 @@
 
 #include "bench_support.h"
 #include "process_runner.h"
-#include "testing/child_process.h"
+#include "support/child_process.h"
 
 namespace {
 

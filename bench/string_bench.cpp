@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "testing/counting_allocator.h"
+#include "support/counting_allocator.h"
 #include <brivel/text/string.h>
 #include <brivel/text/string_utils.h>
 

@@ -14,7 +14,7 @@
 #include "quellor.h"
 #include "bench_support.h"
 #include "process_runner.h"
-#include "testing/child_process.h"
+#include "support/child_process.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "testing/low_memory_scan.h"
+#include "support/low_memory_scan.h"
 
 namespace {
 

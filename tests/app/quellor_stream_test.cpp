@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/child_process.h"
+#include "support/child_process.h"
 
 using brivel::testing::ChildOptions;
 using brivel::testing::ChildProcess;

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "testing/child_process.h"
-#include "testing/tmux_fixture.h"
+#include "support/child_process.h"
+#include "support/tmux_fixture.h"
 
 namespace brivel {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/scripted_console_fixture.h"
+#include "support/scripted_console_fixture.h"
 
 namespace brivel {
 namespace {

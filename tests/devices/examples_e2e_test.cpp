@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "testing/tmux_fixture.h"
+#include "support/tmux_fixture.h"
 
 namespace brivel::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include <brivel/devices/mouse.h>
-#include "testing/scripted_console_fixture.h"
+#include "support/scripted_console_fixture.h"
 #include <brivel/frame/platform/console_platform.h>
 
 namespace brivel {

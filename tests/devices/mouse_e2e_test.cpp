@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/tmux_fixture.h"
+#include "support/tmux_fixture.h"
 
 namespace brivel::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "testing/scripted_console_fixture.h"
+#include "support/scripted_console_fixture.h"
 
 namespace brivel {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "testing/scripted_console_fixture.h"
+#include "support/scripted_console_fixture.h"
 #include <brivel/frame/platform/console_platform.h>
 
 namespace brivel {

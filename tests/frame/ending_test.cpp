@@ -11,8 +11,8 @@
 #include <iterator>
 #include <string>
 
-#include "testing/child_process.h"
-#include "testing/tmux_fixture.h"
+#include "support/child_process.h"
+#include "support/tmux_fixture.h"
 
 namespace brivel::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include <brivel/devices/mouse.h>
-#include "testing/scripted_console_fixture.h"
+#include "support/scripted_console_fixture.h"
 #include "frame/platform/console_device.h"
 #include "frame/platform/console_internals.h"
 #include "frame/platform/stream/stream_device.h"

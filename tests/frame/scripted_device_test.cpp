@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "frame/platform/console_internals.h"
-#include "testing/scripted_console_fixture.h"
+#include "support/scripted_console_fixture.h"
 
 namespace brivel {
 namespace {

@@ -17,7 +17,7 @@
 
 #include "frame/platform/sdl/sdl_module.h"
 #include "frame/platform/sound.h"
-#include "testing/child_process.h"
+#include "support/child_process.h"
 
 namespace brivel {
 namespace {

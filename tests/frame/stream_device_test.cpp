@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/stream_on_pipes.h"
+#include "support/stream_on_pipes.h"
 
 namespace brivel {
 namespace {

@@ -20,9 +20,9 @@
 #include <string>
 #include <thread>
 
-#include "testing/child_process.h"
-#include "testing/pseudo_terminal.h"
-#include "testing/terminal_on_pty.h"
+#include "support/child_process.h"
+#include "support/pseudo_terminal.h"
+#include "support/terminal_on_pty.h"
 
 namespace brivel {
 namespace {

@@ -12,7 +12,7 @@
 #include <functional>
 #include <iostream>
 
-#include "testing/tmux_fixture.h"
+#include "support/tmux_fixture.h"
 
 namespace brivel::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "testing/tmux_fixture.h"
+#include "support/tmux_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "graphics/framebuffer.h"
 #include <brivel/graphics/graphics_mode.h>
 #include "graphics/graphics_screen.h"
-#include "testing/scripted_console_fixture.h"
+#include "support/scripted_console_fixture.h"
 
 namespace brivel::testing {
 

@@ -19,9 +19,9 @@
 
 #include "graphics/font8x16.h"
 #include "graphics/framebuffer.h"
-#include "testing/child_process.h"
-#include "testing/low_memory_scan.h"
-#include "testing/xvfb_server.h"
+#include "support/child_process.h"
+#include "support/low_memory_scan.h"
+#include "support/xvfb_server.h"
 
 namespace brivel {
 namespace {

@@ -15,10 +15,10 @@
 #include "frame/platform/stream/stream_device.h"
 #include "frame/platform/terminal/terminal_device.h"
 #include <brivel/input/line_editor.h>
-#include "testing/counting_allocator.h"
-#include "testing/pseudo_terminal.h"
-#include "testing/stream_on_pipes.h"
-#include "testing/terminal_on_pty.h"
+#include "support/counting_allocator.h"
+#include "support/pseudo_terminal.h"
+#include "support/stream_on_pipes.h"
+#include "support/terminal_on_pty.h"
 
 namespace brivel {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <brivel/frame/platform/console_platform.h>
 #include <brivel/input/line_editor.h>
-#include "testing/scripted_console_fixture.h"
+#include "support/scripted_console_fixture.h"
 
 namespace brivel {
 namespace {

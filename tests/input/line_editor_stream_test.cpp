@@ -15,7 +15,7 @@
 #include "frame/platform/scripted/scripted_device.h"
 #include "frame/platform/stream/stream_device.h"
 #include <brivel/input/line_editor.h>
-#include "testing/stream_on_pipes.h"
+#include "support/stream_on_pipes.h"
 
 namespace brivel {
 namespace {

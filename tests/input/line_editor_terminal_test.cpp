@@ -14,8 +14,8 @@
 #include "frame/platform/scripted/scripted_device.h"
 #include "frame/platform/terminal/terminal_device.h"
 #include <brivel/input/line_editor.h>
-#include "testing/pseudo_terminal.h"
-#include "testing/terminal_on_pty.h"
+#include "support/pseudo_terminal.h"
+#include "support/terminal_on_pty.h"
 
 namespace brivel {
 namespace {

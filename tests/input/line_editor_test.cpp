@@ -6,7 +6,7 @@
 #include <string>
 
 #include <brivel/frame/platform/console_platform.h>
-#include "testing/scripted_console_fixture.h"
+#include "support/scripted_console_fixture.h"
 
 namespace brivel {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/double_bits.h"
+#include "support/double_bits.h"
 
 #include <cmath>
 #include <cstdint>

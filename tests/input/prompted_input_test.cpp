@@ -12,7 +12,7 @@
 #include <brivel/frame/platform/console_platform.h>
 #include <brivel/input/line_editor.h>
 #include <brivel/input/number_validation.h>
-#include "testing/scripted_console_fixture.h"
+#include "support/scripted_console_fixture.h"
 
 namespace brivel {
 namespace {

@@ -24,8 +24,8 @@
 
 #include <brivel/sysinfo/os_detection.h>
 #include "sysinfo/os_detection_detail.h"
-#include "testing/child_process.h"
-#include "testing/child_process.h"
+#include "support/child_process.h"
+#include "support/child_process.h"
 
 namespace brivel {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "text/reading_arithmetic.h"
-#include "testing/double_bits.h"
+#include "support/double_bits.h"
 
 namespace brivel {
 namespace {

@@ -13,7 +13,7 @@
 #include <brivel/text/number_format.h>
 #include <brivel/text/number_parse.h>
 #include "text/number_parse_detail.h"
-#include "testing/double_bits.h"
+#include "support/double_bits.h"
 
 namespace brivel {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/counting_allocator.h"
+#include "support/counting_allocator.h"
 
 namespace brivel {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/child_process.h"
+#include "support/child_process.h"
 
 namespace brivel::testing {
 

@@ -16,7 +16,7 @@
 
 #include "frame/platform/scripted/scripted_device.h"
 #include "testing/library_state.h"
-#include "testing/probe_device.h"
+#include "support/probe_device.h"
 
 namespace brivel::testing {
 

@@ -12,7 +12,7 @@
 #include <chrono>
 #include <string>
 
-#include "testing/child_process.h"
+#include "support/child_process.h"
 
 namespace brivel::testing {
 

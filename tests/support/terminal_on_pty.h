@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "frame/platform/terminal/terminal_device.h"
-#include "testing/pseudo_terminal.h"
+#include "support/pseudo_terminal.h"
 
 namespace brivel::testing {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/tmux_session.h"
+#include "support/tmux_session.h"
 
 namespace brivel::testing {
 

@@ -1,4 +1,4 @@
-#include "testing/tmux_session.h"
+#include "support/tmux_session.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "testing/child_process.h"
+#include "support/child_process.h"
 
 namespace brivel::testing {
 

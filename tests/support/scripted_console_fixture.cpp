@@ -1,4 +1,4 @@
-#include "testing/scripted_console_fixture.h"
+#include "support/scripted_console_fixture.h"
 
 #include <iostream>
 

@@ -1,4 +1,4 @@
-#include "testing/counting_allocator.h"
+#include "support/counting_allocator.h"
 
 #include <cstdlib>
 #include <new>
