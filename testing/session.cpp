@@ -405,6 +405,14 @@ std::string Session::row(int row) const { return state_->device->rowText(row); }
 
 Cursor Session::cursor() const { return {state_->device->column(), state_->device->row()}; }
 
+bool Session::cursorVisible() const { return state_->device->cursorVisible(); }
+
+int Session::textColour(int column, int row) const { return state_->device->textColour(column, row); }
+
+int Session::backgroundColour(int column, int row) const {
+  return state_->device->backgroundColour(column, row);
+}
+
 std::vector<Tone> Session::tones() const {
   std::vector<Tone> tones;
   for (const ToneRecord& record : state_->device->tones()) {

@@ -37,6 +37,8 @@ constexpr char kMouseOn[] = "\x1b[?1003h\x1b[?1006h";
 // Every tracking mode a terminal may have, so none is left on.
 constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 constexpr char kCursorShown[] = "\x1b[?25h";
+constexpr char kColoursReset[] = "\x1b[0m";
+volatile sig_atomic_t coloursChanged = 0;  // the program's output changed the colours
 
 constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 // The other signals whose default action ends the process. A program that handles one
@@ -105,6 +107,7 @@ void leaveRawMode() {
   discardPendingAnswers();
   if (mouseWanted && sequencesAllowed) writeText(kMouseOff);
   if (sequencesAllowed) writeText(kCursorShown);
+  if (coloursChanged && sequencesAllowed) writeText(kColoursReset);
   tcsetattr(inputDescriptor, TCSANOW, &savedSettings);
   rawActive = 0;
 }
@@ -325,5 +328,7 @@ void terminalAwaitAnswers(int count) { answersAwaited = count; }
 std::size_t terminalTakeBytesWritten() { return bytesWritten.exchange(0, std::memory_order_relaxed); }
 
 void terminalAllowSequences(bool allowed) { sequencesAllowed = allowed ? 1 : 0; }
+
+void terminalNoteColoursChanged() { coloursChanged = 1; }
 
 }  // namespace brivel
