@@ -47,8 +47,8 @@ class ConsoleDevice : public ConsoleScreen {
   // screen of CP437 cells shows nothing of it.
   virtual void writeRendition(std::string_view sequence) { writeCharacter(0, sequence, 0); }
   // The colours of the text written from now on, as PC colours 0 to 15
-  // (<brivel/frame/text_colours.h>), or -1 and -1 for the output's own colours again. A
-  // device without colours (a pipe, a dumb terminal) ignores it: this default.
+  // (<brivel/frame/platform/text_colours.h>); -1 for the output's own text or background
+  // colour. A device without colours (a pipe, a dumb terminal) ignores it: this default.
   virtual void setColours(int text, int background) {
     (void)text;
     (void)background;

@@ -182,8 +182,8 @@ class Session {
   Cursor cursor() const;
   // Whether the text cursor is shown (hideCursor hides it; the end of the program shows it).
   bool cursorVisible() const;
-  // The PC colours (0 to 15, <brivel/frame/text_colours.h>) a cell (1-based) shows its
-  // character and its background in: as setTextColour, setBackgroundColour and the
+  // The PC colours (0 to 15, <brivel/frame/platform/text_colours.h>) a cell (1-based)
+  // shows its character and its background in: as setTextColour, setBackgroundColour and the
   // program's own colour sequences (ESC [ ... m: 30-37, 90-97, 40-47, 100-107, bold as
   // bright text, reverse) left them when it was written or cleared. The screen starts
   // light grey (7) on black (0); a cell off the screen reads so too.

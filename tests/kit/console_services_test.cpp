@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <brivel.h>
-#include <brivel/frame/text_colours.h>
+#include <brivel/frame/platform/text_colours.h>
 
 #include <cstdint>
 #include <iostream>

@@ -1,6 +1,7 @@
 // Console helpers: clearing in either display mode, the text cursor, tones, a delay that
 // tolerates zero and negative times, "Press any key to continue . . .", the screen's size,
-// the cursor's visibility and a millisecond clock. Text colours: <brivel/frame/text_colours.h>.
+// the cursor's visibility and a millisecond clock. Text colours:
+// <brivel/frame/platform/text_colours.h>.
 #pragma once
 
 #include <cstdint>

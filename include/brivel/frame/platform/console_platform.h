@@ -53,8 +53,8 @@ void consoleClearScreen();
 std::int16_t consoleScreenColumns();
 std::int16_t consoleScreenRows();
 // The colours of the text written from now on, PC colours 0 to 15
-// (<brivel/frame/text_colours.h>), or -1 and -1 for the terminal's own colours. Only a
-// terminal that can take escape sequences shows them.
+// (<brivel/frame/platform/text_colours.h>); -1 for the terminal's own text or background
+// colour. Only a terminal that can take escape sequences shows them.
 // Values above 15 are taken modulo 16, as the PC's attribute byte holds them; negative
 // ones as -1.
 void consoleSetColours(std::int16_t text, std::int16_t background);

@@ -1,4 +1,4 @@
-#include <brivel/frame/text_colours.h>
+#include <brivel/frame/platform/text_colours.h>
 
 #include <cstdint>
 

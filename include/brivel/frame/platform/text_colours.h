@@ -12,9 +12,9 @@
 // colours back. A program may write its own colour sequences (ESC [ ... m) with std::cout
 // instead: they reach a terminal or a pipe as written and move no cursor.
 //
-// The values are the BGI's colours (<brivel/graphics/bgi.h>) in the same order; a program
-// that uses both namespaces names these as brivel::BLACK and the BGI's as bgi::BLACK.
-// Not part of <brivel.h> for that reason: include this header.
+// The BGI's colours (<brivel/graphics/bgi.h>) are the same 16 in the same order: its
+// BLACK, BLUE, ... WHITE are these very constants (its LIGHTGRAY, DARKGRAY and the other
+// light ones are its own names for the same values).
 #pragma once
 
 namespace brivel {
