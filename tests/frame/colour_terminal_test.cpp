@@ -1,0 +1,42 @@
+// A program's own colour sequences in a real terminal emulator: tmux at 80 x 25 runs the
+// colour probe (tests/frame/colour_probe.cpp), and the test reads the screen with its
+// colours (capture-pane -e) and the cursor.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testing/tmux_fixture.h"
+
+namespace brivel::testing {
+namespace {
+
+const std::string kProbe = BRIVEL_COLOUR_PROBE;
+
+using ColourTerminal = TmuxTest;
+
+// The first row as tmux shows it, with its colour sequences.
+std::string colouredRow(const TmuxSession& session) {
+  std::string screen = session.tmux({"capture-pane", "-p", "-e", "-t", "main"});
+  return screen.substr(0, screen.find('\n'));
+}
+
+TEST_F(ColourTerminal, TheProgramsSequencesColourTheTextAndTheCursorModelStaysRight) {
+  TmuxSession session({kProbe}, {"TERM=xterm-256color"});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.waitForText("ready")) << session.capture();
+  // The text shows without the sequences' bytes, and the terminal's cursor and the
+  // model agree: five characters, so column 6, and then one more.
+  EXPECT_EQ(session.captureRow(1), "AredBY");
+  EXPECT_EQ(session.captureRow(2), "model column 6 then 7");
+  const std::string coloured = colouredRow(session);
+  EXPECT_NE(coloured.find("\x1b[31mred"), std::string::npos) << coloured;
+  // Bold, yellow and blue, in whatever order tmux gives its own attributes.
+  EXPECT_NE(coloured.find("\x1b[1m"), std::string::npos) << coloured;
+  EXPECT_NE(coloured.find("\x1b[33m"), std::string::npos) << coloured;
+  EXPECT_NE(coloured.find("\x1b[44mY"), std::string::npos) << coloured;
+  session.sendText("q");
+  EXPECT_EQ(session.waitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace brivel::testing
