@@ -81,18 +81,11 @@ inline OutputTextDecoder& outputDecoder() {
   return __builtin_expect(theOutputDecoder != nullptr, 1) ? *theOutputDecoder : makeOutputDecoder();
 }
 
-// The program's rendition sequences are taken out before the text is decoded. Never
-// destroyed and made on first use, as the decoder.
-RenditionFilter* theRenditionFilter = nullptr;
+// The program's rendition sequences are taken out before the text is decoded. Trivially
+// made and destroyed: constant-initialized, and still there while static objects go.
+RenditionFilter theRenditionFilter;
 
-__attribute__((noinline)) RenditionFilter& makeRenditionFilter() {
-  theRenditionFilter = new RenditionFilter;
-  return *theRenditionFilter;
-}
-
-inline RenditionFilter& renditionFilter() {
-  return __builtin_expect(theRenditionFilter != nullptr, 1) ? *theRenditionFilter : makeRenditionFilter();
-}
+inline RenditionFilter& renditionFilter() { return theRenditionFilter; }
 
 TextEncoding& encodingInUse() {
   static TextEncoding encoding = TextEncoding::Utf8;
@@ -105,17 +98,25 @@ void settleOutputAtExit() { consoleSettleOutput(); }
 
 // Whether consoleWrite holds the end of a run that may go on: inlined into the platform
 // calls, which settle it first, so that the common case (nothing held) is one test.
-inline bool outputHeldByDecoder() { return outputDecoder().holding() || renditionFilter().holding(); }
+inline bool outputHeldByDecoder() { return renditionFilter().holding() || outputDecoder().holding(); }
 
 // Text between the program's rendition sequences goes to the decoder (or on as CP437),
 // the sequences to the device, each after the text before it was placed.
+inline void writeText(const char* bytes, std::size_t size, ConsoleTextSink& sink) {
+  if (encodingInUse() == TextEncoding::Cp437) return sink.cp437(bytes, size);
+  outputDecoder().feed(bytes, size, sink);
+}
+
+// Whether a write may hold (part of) a rendition sequence: most writes have no escape
+// byte, and go to the decoder as before, without the filter.
+inline bool mayHoldRendition(const char* data, std::size_t size) {
+  return renditionFilter().holding() || containsEscape(data, size);
+}
+
 class DecodingRenditionSink final : public RenditionSink {
  public:
   explicit DecodingRenditionSink(ConsoleTextSink& sink) : sink_(sink) {}
-  void text(const char* bytes, std::size_t size) override {
-    if (encodingInUse() == TextEncoding::Cp437) return sink_.cp437(bytes, size);
-    outputDecoder().feed(bytes, size, sink_);
-  }
+  void text(const char* bytes, std::size_t size) override { writeText(bytes, size, sink_); }
   void rendition(std::string_view sequence) override {
     outputDecoder().settle(sink_);
     sink_.rendition(sequence);
@@ -306,8 +307,14 @@ void ConsoleTextSink::rendition(std::string_view sequence) {
 void consoleWrite(const char* data, std::size_t size) {
   // Text that goes on a run the decoder holds is no new operation: the program's output
   // was taken when the run began.
-  if (!outputHeldByDecoder()) takeProgramOutput();
+  const bool held = outputHeldByDecoder();
+  if (!held) takeProgramOutput();
   ConsoleTextSink sink;
+  // The usual write, ASCII without an escape byte and nothing held, is one span in
+  // either encoding, looked at once.
+  if (__builtin_expect(!held && size > 0 && plainAscii(data, size), 1))
+    return outputDecoder().feedAscii(data, size, sink);
+  if (!mayHoldRendition(data, size)) return writeText(data, size, sink);
   DecodingRenditionSink split(sink);
   renditionFilter().feed(data, size, split);
 }
@@ -322,6 +329,8 @@ void consoleSettleOutput() {
 
 std::int16_t consoleTextCells(const char* text) {
   std::size_t size = std::strlen(text);
+  if (encodingInUse() == TextEncoding::Cp437 && !containsEscape(text, size))
+    return static_cast<std::int16_t>(size);
   RenditionFilter filter;
   CellCountingRenditionSink counting;
   filter.feed(text, size, counting);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -48,6 +50,25 @@ TEST(RenditionFilter, TakesRenditionsOutAndLeavesEveryOtherByteAsText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(filter(c.writes), c.expected);
+  }
+}
+
+// Every length up to past two words, with an ESC at each position or none, among bytes
+// next to ESC that a careless word test mistakes for it (0x1A, 0x1C, 0x9B, 0x3B).
+TEST(RenditionFilter, FindsAnEscapeAtEveryPlaceOfEveryShortWrite) {
+  const char kNear[] = {'\x1a', '\x1c', '\x9b', '\x3b', 'a', '\x00', '\xff'};
+  for (std::size_t size = 0; size <= 20; ++size) {
+    std::string base;
+    for (std::size_t i = 0; i < size; ++i) base += kNear[(i * 3 + size) % sizeof kNear];
+    for (std::size_t escapeAt = 0; escapeAt <= size; ++escapeAt) {
+      SCOPED_TRACE(testing::Message() << size << " ESC at " << escapeAt);
+      std::string text = base;
+      if (escapeAt < size) text[escapeAt] = kEscape;
+      const bool hasEscape = text.find(kEscape) != std::string::npos;
+      const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+      EXPECT_EQ(containsEscape(text.data(), text.size()), hasEscape);
+      EXPECT_EQ(plainAscii(text.data(), text.size()), ascii && !hasEscape);
+    }
   }
 }
 
