@@ -8,6 +8,7 @@
 #include <brivel/frame/platform/console_platform.h>
 #include <brivel/graphics/bgi.h>
 #include <brivel/graphics/graphics_mode.h>
+#include "frame/platform/console_internals.h"
 
 namespace brivel {
 
@@ -53,5 +54,15 @@ void pressAnyKey() {
   waitKey(0);
   consoleOut() << std::endl;
 }
+
+std::int16_t screenColumns() { return consoleScreenColumns(); }
+
+std::int16_t screenRows() { return consoleScreenRows(); }
+
+void hideCursor() { consoleSetCursorVisible(false); }
+
+void showCursor() { consoleSetCursorVisible(true); }
+
+std::int64_t elapsedMs() { return consoleNowMs(); }
 
 }  // namespace brivel

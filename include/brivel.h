@@ -14,6 +14,7 @@
 // The console platform, the names of the keys and how written text is read.
 #include <brivel/frame/platform/console_platform.h>
 #include <brivel/frame/platform/key_codes.h>
+#include <brivel/frame/platform/text_colours.h>
 #include <brivel/frame/platform/text_encoding.h>
 
 // String, its utilities, the conversions between texts and numbers, code page 437, the

@@ -62,7 +62,29 @@ std::string keyBytes(Key key) {
       {Key::F1, 0, SCAN_F1}, {Key::F2, 0, SCAN_F2}, {Key::F3, 0, SCAN_F3},
       {Key::F4, 0, SCAN_F4}, {Key::F5, 0, SCAN_F5}, {Key::F6, 0, SCAN_F6},
       {Key::F7, 0, SCAN_F7}, {Key::F8, 0, SCAN_F8}, {Key::F9, 0, SCAN_F9},
-      {Key::F10, 0, SCAN_F10}};
+      {Key::F10, 0, SCAN_F10}, {Key::F11, 0, SCAN_F11}, {Key::F12, 0, SCAN_F12},
+      {Key::ShiftF1, 0, SCAN_SHIFT_F1}, {Key::ShiftF2, 0, SCAN_SHIFT_F2},
+      {Key::ShiftF3, 0, SCAN_SHIFT_F3}, {Key::ShiftF4, 0, SCAN_SHIFT_F4},
+      {Key::ShiftF5, 0, SCAN_SHIFT_F5}, {Key::ShiftF6, 0, SCAN_SHIFT_F6},
+      {Key::ShiftF7, 0, SCAN_SHIFT_F7}, {Key::ShiftF8, 0, SCAN_SHIFT_F8},
+      {Key::ShiftF9, 0, SCAN_SHIFT_F9}, {Key::ShiftF10, 0, SCAN_SHIFT_F10},
+      {Key::ShiftF11, 0, SCAN_SHIFT_F11}, {Key::ShiftF12, 0, SCAN_SHIFT_F12},
+      {Key::CtrlF1, 0, SCAN_CTRL_F1}, {Key::CtrlF2, 0, SCAN_CTRL_F2},
+      {Key::CtrlF3, 0, SCAN_CTRL_F3}, {Key::CtrlF4, 0, SCAN_CTRL_F4},
+      {Key::CtrlF5, 0, SCAN_CTRL_F5}, {Key::CtrlF6, 0, SCAN_CTRL_F6},
+      {Key::CtrlF7, 0, SCAN_CTRL_F7}, {Key::CtrlF8, 0, SCAN_CTRL_F8},
+      {Key::CtrlF9, 0, SCAN_CTRL_F9}, {Key::CtrlF10, 0, SCAN_CTRL_F10},
+      {Key::CtrlF11, 0, SCAN_CTRL_F11}, {Key::CtrlF12, 0, SCAN_CTRL_F12},
+      {Key::AltF1, 0, SCAN_ALT_F1}, {Key::AltF2, 0, SCAN_ALT_F2}, {Key::AltF3, 0, SCAN_ALT_F3},
+      {Key::AltF4, 0, SCAN_ALT_F4}, {Key::AltF5, 0, SCAN_ALT_F5}, {Key::AltF6, 0, SCAN_ALT_F6},
+      {Key::AltF7, 0, SCAN_ALT_F7}, {Key::AltF8, 0, SCAN_ALT_F8}, {Key::AltF9, 0, SCAN_ALT_F9},
+      {Key::AltF10, 0, SCAN_ALT_F10}, {Key::AltF11, 0, SCAN_ALT_F11},
+      {Key::AltF12, 0, SCAN_ALT_F12}, {Key::ShiftUp, 0, SCAN_UP}, {Key::ShiftDown, 0, SCAN_DOWN},
+      {Key::ShiftLeft, 0, SCAN_LEFT}, {Key::ShiftRight, 0, SCAN_RIGHT},
+      {Key::CtrlUp, 0, SCAN_CTRL_UP}, {Key::CtrlDown, 0, SCAN_CTRL_DOWN},
+      {Key::CtrlLeft, 0, SCAN_CTRL_LEFT}, {Key::CtrlRight, 0, SCAN_CTRL_RIGHT},
+      {Key::AltUp, 0, SCAN_ALT_UP}, {Key::AltDown, 0, SCAN_ALT_DOWN},
+      {Key::AltLeft, 0, SCAN_ALT_LEFT}, {Key::AltRight, 0, SCAN_ALT_RIGHT}};
   for (const Named& named : table) {
     if (named.key != key) continue;
     std::string bytes(1, static_cast<char>(named.first));
@@ -404,6 +426,16 @@ std::string Session::screen() const { return state_->device->screenText(); }
 std::string Session::row(int row) const { return state_->device->rowText(row); }
 
 Cursor Session::cursor() const { return {state_->device->column(), state_->device->row()}; }
+
+bool Session::cursorVisible() const { return state_->device->cursorVisible(); }
+
+int Session::textColour(int column, int row) const {
+  return state_->device->textColour(column, row);
+}
+
+int Session::backgroundColour(int column, int row) const {
+  return state_->device->backgroundColour(column, row);
+}
 
 std::vector<Tone> Session::tones() const {
   std::vector<Tone> tones;

@@ -1,6 +1,7 @@
 // Number to text: exact digit generation for the fixed and exponential forms, the case
 // conversions and dollar amounts.
 #include <brivel/text/number_format.h>
+#include <brivel/text/long_double_output.h>
 
 #include <charconv>
 #include <cmath>
@@ -529,6 +530,8 @@ String toString(float x) { return floatToString(x); }
 String toString(double x) { return doubleToString(x); }
 String toString(float x, std::int16_t n) { return floatToString(x, n); }
 String toString(double x, std::int16_t n) { return doubleToString(x, n); }
+String toString(long double x) { return String(formatLongDouble(x)); }
+String toString(long double x, std::int16_t n) { return String(formatLongDouble(x, n)); }
 
 String significantDigits(double x, std::int16_t n, std::int16_t& point, std::int16_t& negative) {
   Digits digits;

@@ -188,8 +188,10 @@ String String::operator+(const String& right) const {
   return String(workBuffer, joinInWorkBuffer(right.text, right.length_));
 }
 
-String String::operator+(const std::string& right) const {
-  return *this + std::string_view(right);
+std::string String::operator+(const std::string& right) const {
+  std::string joined;
+  joined.reserve(length_ + right.size());
+  return joined.append(text, length_).append(right);
 }
 
 String String::operator+(std::string_view right) const {
@@ -334,8 +336,10 @@ String operator+(const char* left, const String& right) {
   return String(String::workBuffer, joinLeftFirst(orEmpty(left), right));
 }
 
-String operator+(const std::string& left, const String& right) {
-  return std::string_view(left) + right;
+std::string operator+(const std::string& left, const String& right) {
+  std::string joined;
+  joined.reserve(left.size() + right.size());
+  return joined.append(left).append(right.c_str(), right.size());
 }
 
 String operator+(std::string_view left, const String& right) {
@@ -378,6 +382,12 @@ std::ostream& operator<<(std::ostream& out, const String& s) {
 std::istream& operator>>(std::istream& in, String& s) {
   std::string word;
   if (in >> word) s = word;
+  return in;
+}
+
+std::istream& getline(std::istream& in, String& s, char delimiter) {
+  std::string line;
+  if (std::getline(in, line, delimiter)) s = line;
   return in;
 }
 

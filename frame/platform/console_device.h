@@ -40,6 +40,23 @@ class ConsoleDevice : public ConsoleScreen {
   // its model up to date from it as far as it can (program_streams.h).
   virtual void takeProgramOutput() {}
 
+  // A rendition sequence the program wrote (ESC [ parameters m, rendition_filter.h): it
+  // changes how the text after it looks and moves no cursor. The default gives it on as a
+  // character of no cells: a device that sends such bytes as they are (the terminal, the
+  // stream device) passes it through untouched with its cursor model where it was, and a
+  // screen of CP437 cells shows nothing of it.
+  virtual void writeRendition(std::string_view sequence) { writeCharacter(0, sequence, 0); }
+  // The colours of the text written from now on, as PC colours 0 to 15
+  // (<brivel/frame/platform/text_colours.h>); -1 for the output's own text or background
+  // colour. A device without colours (a pipe, a dumb terminal) ignores it: this default.
+  virtual void setColours(int text, int background) {
+    (void)text;
+    (void)background;
+  }
+  // Shows or hides the text cursor. A device without a cursor to hide ignores it: this
+  // default. The end of the process shows it again.
+  virtual void setCursorVisible(bool visible) { (void)visible; }
+
   virtual bool keyWaiting() = 0;
   virtual int getKey() = 0;
   // Takes keys already read in, without reading or waiting: the printable ASCII ones

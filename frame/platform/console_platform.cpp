@@ -14,6 +14,7 @@
 #include <brivel/text/long_double_output.h>
 #include "frame/platform/output_text_decoder.h"
 #include "frame/platform/program_streams.h"
+#include "frame/platform/rendition_filter.h"
 #include "frame/platform/system_devices.h"
 #include "frame/platform/terminal/terminal_restore.h"
 #include <brivel/frame/platform/text_encoding.h>
@@ -48,6 +49,9 @@ class ConsoleTextSink final : public OutputTextSink {
   ~ConsoleTextSink() override;
   void cp437(const char* bytes, std::size_t size) override;
   void character(char32_t codePoint, std::string_view utf8, int cells) override;
+  // A rendition sequence the program wrote: to the device, which sends it with the next
+  // write; the graphics screen has no use for it.
+  void rendition(std::string_view sequence);
 
  private:
   bool charactersUnsent_ = false;
@@ -77,6 +81,12 @@ inline OutputTextDecoder& outputDecoder() {
   return __builtin_expect(theOutputDecoder != nullptr, 1) ? *theOutputDecoder : makeOutputDecoder();
 }
 
+// The program's rendition sequences are taken out before the text is decoded. Trivially
+// made and destroyed: constant-initialized, and still there while static objects go.
+RenditionFilter theRenditionFilter;
+
+inline RenditionFilter& renditionFilter() { return theRenditionFilter; }
+
 TextEncoding& encodingInUse() {
   static TextEncoding encoding = TextEncoding::Utf8;
   return encoding;
@@ -88,7 +98,52 @@ void settleOutputAtExit() { consoleSettleOutput(); }
 
 // Whether consoleWrite holds the end of a run that may go on: inlined into the platform
 // calls, which settle it first, so that the common case (nothing held) is one test.
-inline bool outputHeldByDecoder() { return outputDecoder().holding(); }
+inline bool outputHeldByDecoder() { return renditionFilter().holding() || outputDecoder().holding(); }
+
+// Text between the program's rendition sequences goes to the decoder (or on as CP437),
+// the sequences to the device, each after the text before it was placed.
+inline void writeText(const char* bytes, std::size_t size, ConsoleTextSink& sink) {
+  if (encodingInUse() == TextEncoding::Cp437) return sink.cp437(bytes, size);
+  outputDecoder().feed(bytes, size, sink);
+}
+
+// Whether a write may hold (part of) a rendition sequence: most writes have no escape
+// byte, and go to the decoder as before, without the filter.
+inline bool mayHoldRendition(const char* data, std::size_t size) {
+  return renditionFilter().holding() || containsEscape(data, size);
+}
+
+class DecodingRenditionSink final : public RenditionSink {
+ public:
+  explicit DecodingRenditionSink(ConsoleTextSink& sink) : sink_(sink) {}
+  void text(const char* bytes, std::size_t size) override { writeText(bytes, size, sink_); }
+  void rendition(std::string_view sequence) override {
+    outputDecoder().settle(sink_);
+    sink_.rendition(sequence);
+  }
+
+ private:
+  ConsoleTextSink& sink_;
+};
+
+// Counts the cells of text as CellCountingSink does, rendition sequences taking none.
+class CellCountingRenditionSink final : public RenditionSink {
+ public:
+  void text(const char* bytes, std::size_t size) override {
+    if (encodingInUse() == TextEncoding::Cp437) return counter.cp437(bytes, size);
+    decoder.feed(bytes, size, counter);
+  }
+  void rendition(std::string_view) override {}
+  // The cells of everything given, the run the decoder still held included.
+  int cells() {
+    decoder.settle(counter);
+    return counter.cells;
+  }
+
+ private:
+  OutputTextDecoder decoder;
+  CellCountingSink counter;
+};
 
 int& trackingRequests() {
   static int requests = 0;
@@ -99,6 +154,14 @@ int& outputHolds() {
   static int holds = 0;
   return holds;
 }
+
+bool& cursorHidden() {
+  static bool hidden = false;
+  return hidden;
+}
+
+// The colours last set, text and background; -1 for the terminal's own.
+std::int16_t coloursSet[2] = {-1, -1};
 
 // The buffer of std::cout and of the library's own output stream: unbuffered here, so
 // that every insertion reaches the device (and its cursor model) before the next
@@ -234,29 +297,45 @@ void ConsoleTextSink::character(char32_t codePoint, std::string_view utf8, int c
   charactersUnsent_ = true;
 }
 
+void ConsoleTextSink::rendition(std::string_view sequence) {
+  if (overlaySlot()) return;
+  terminalNoteColoursChanged();
+  device().writeRendition(sequence);
+  charactersUnsent_ = true;
+}
+
 void consoleWrite(const char* data, std::size_t size) {
   // Text that goes on a run the decoder holds is no new operation: the program's output
   // was taken when the run began.
-  if (!outputHeldByDecoder()) takeProgramOutput();
+  const bool held = outputHeldByDecoder();
+  if (!held) takeProgramOutput();
   ConsoleTextSink sink;
-  if (encodingInUse() == TextEncoding::Cp437) return sink.cp437(data, size);
-  outputDecoder().feed(data, size, sink);
+  // The usual write, ASCII without an escape byte and nothing held, is one span in
+  // either encoding, looked at once.
+  if (__builtin_expect(!held && size > 0 && plainAscii(data, size), 1))
+    return outputDecoder().feedAscii(data, size, sink);
+  if (!mayHoldRendition(data, size)) return writeText(data, size, sink);
+  DecodingRenditionSink split(sink);
+  renditionFilter().feed(data, size, split);
 }
 
 void consoleSettleOutput() {
   if (!outputHeldByDecoder()) return;
   ConsoleTextSink sink;
+  DecodingRenditionSink split(sink);
+  renditionFilter().settle(split);
   outputDecoder().settle(sink);
 }
 
 std::int16_t consoleTextCells(const char* text) {
   std::size_t size = std::strlen(text);
-  if (encodingInUse() == TextEncoding::Cp437) return static_cast<std::int16_t>(size);
-  OutputTextDecoder decoder;
-  CellCountingSink counter;
-  decoder.feed(text, size, counter);
-  decoder.settle(counter);
-  return static_cast<std::int16_t>(counter.cells);
+  if (encodingInUse() == TextEncoding::Cp437 && !containsEscape(text, size))
+    return static_cast<std::int16_t>(size);
+  RenditionFilter filter;
+  CellCountingRenditionSink counting;
+  filter.feed(text, size, counting);
+  filter.settle(counting);
+  return static_cast<std::int16_t>(counting.cells());
 }
 
 std::ptrdiff_t consoleReadStandardInput(char* data, std::size_t size) {
@@ -299,6 +378,9 @@ std::unique_ptr<ConsoleDevice> installConsoleDevice(std::unique_ptr<ConsoleDevic
   currentDevice = device.release();
   trackingRequests() = 0;
   outputHolds() = 0;
+  // A new device starts in its own colours, its cursor shown.
+  coloursSet[0] = coloursSet[1] = -1;
+  cursorHidden() = false;
   routeStandardOutput();
   return previous;
 }
@@ -414,6 +496,33 @@ void sleepMs(std::int32_t milliseconds) {
 
 std::int64_t consoleNowMs() { return device().nowMs(); }
 
+void consoleSetColours(std::int16_t text, std::int16_t background) {
+  settleOutput();
+  coloursSet[0] = text < 0 ? -1 : static_cast<std::int16_t>(text & 15);
+  coloursSet[1] = background < 0 ? -1 : static_cast<std::int16_t>(background & 15);
+  terminalNoteColoursChanged();
+  device().setColours(coloursSet[0], coloursSet[1]);
+}
+
+std::int16_t consoleTextColour() { return coloursSet[0]; }
+std::int16_t consoleBackgroundColour() { return coloursSet[1]; }
+
+std::int16_t consoleScreenColumns() {
+  settleOutput();
+  return static_cast<std::int16_t>(textScreen().screenColumns());
+}
+
+std::int16_t consoleScreenRows() {
+  settleOutput();
+  return static_cast<std::int16_t>(textScreen().screenRows());
+}
+
+void consoleSetCursorVisible(bool visible) {
+  settleOutput();
+  cursorHidden() = !visible;
+  device().setCursorVisible(visible);
+}
+
 namespace {
 
 // The code of the end under way: set when a device is asked to end the process, before
@@ -441,6 +550,8 @@ void exitProcess(std::int16_t code) {
   if (consoleEndUnderWay()) consoleEndAgain();
   settleOutput();
   std::cout.flush();
+  // The cursor the program hid comes back with the prompt of whatever runs next.
+  if (cursorHidden()) consoleSetCursorVisible(true);
   device().exitProcess(code);
   std::_Exit(code & 0xFF);  // devices never return from exitProcess; this only satisfies noreturn
 }

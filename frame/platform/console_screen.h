@@ -43,6 +43,9 @@ class ConsoleScreen {
   virtual void clearLineEnd() = 0;
   // Blanks the screen and puts the cursor at column 1 of row 1.
   virtual void clearScreen() = 0;
+  // The columns of a row and the rows of the screen, as the cursor follows them.
+  virtual int screenColumns() = 0;
+  virtual int screenRows() = 0;
 };
 
 // The cursor's part of a ConsoleScreen, answered from one cursor model. Interface is
@@ -58,6 +61,9 @@ class CursorFollowingScreen : public Interface {
   int row() override { return cursor_.row(); }
   // The model's count of rows output.
   std::int64_t lineCount() override { return cursor_.lineCount(); }
+  // The model's columns of a row (a terminal's, at least 80) and its rows.
+  int screenColumns() override { return cursor_.columns(); }
+  int screenRows() override { return cursor_.rows(); }
 
  protected:
   // A screen of this many columns and rows, the cursor at column 1 of row 1.

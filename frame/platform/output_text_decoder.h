@@ -72,6 +72,11 @@ class OutputTextDecoder {
     }
     feedMixed(data, size, sink);
   }
+  // A write known to be ASCII, with no run held: the usual write's span, without the test.
+  void feedAscii(const char* data, std::size_t size, OutputTextSink& sink) {
+    invalidRun_ = false;
+    sink.cp437(data, size);
+  }
   // Ends the run held (if any): it is given on now.
   void settle(OutputTextSink& sink);
   bool holding() const { return !run_.empty(); }

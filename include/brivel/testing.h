@@ -71,8 +71,58 @@ enum class Key {
   F7,         // extended key: 0, then scan code 65
   F8,         // extended key: 0, then scan code 66
   F9,         // extended key: 0, then scan code 67
-  // extended key: 0, then scan code 68
-  F10
+  F10,        // extended key: 0, then scan code 68
+  F11,        // extended key: 0, then scan code 133
+  F12,        // extended key: 0, then scan code 134
+  ShiftF1,    // extended key: 0, then scan code 84
+  ShiftF2,    // extended key: 0, then scan code 85
+  ShiftF3,    // extended key: 0, then scan code 86
+  ShiftF4,    // extended key: 0, then scan code 87
+  ShiftF5,    // extended key: 0, then scan code 88
+  ShiftF6,    // extended key: 0, then scan code 89
+  ShiftF7,    // extended key: 0, then scan code 90
+  ShiftF8,    // extended key: 0, then scan code 91
+  ShiftF9,    // extended key: 0, then scan code 92
+  ShiftF10,   // extended key: 0, then scan code 93
+  ShiftF11,   // extended key: 0, then scan code 135
+  ShiftF12,   // extended key: 0, then scan code 136
+  CtrlF1,     // extended key: 0, then scan code 94
+  CtrlF2,     // extended key: 0, then scan code 95
+  CtrlF3,     // extended key: 0, then scan code 96
+  CtrlF4,     // extended key: 0, then scan code 97
+  CtrlF5,     // extended key: 0, then scan code 98
+  CtrlF6,     // extended key: 0, then scan code 99
+  CtrlF7,     // extended key: 0, then scan code 100
+  CtrlF8,     // extended key: 0, then scan code 101
+  CtrlF9,     // extended key: 0, then scan code 102
+  CtrlF10,    // extended key: 0, then scan code 103
+  CtrlF11,    // extended key: 0, then scan code 137
+  CtrlF12,    // extended key: 0, then scan code 138
+  AltF1,      // extended key: 0, then scan code 104
+  AltF2,      // extended key: 0, then scan code 105
+  AltF3,      // extended key: 0, then scan code 106
+  AltF4,      // extended key: 0, then scan code 107
+  AltF5,      // extended key: 0, then scan code 108
+  AltF6,      // extended key: 0, then scan code 109
+  AltF7,      // extended key: 0, then scan code 110
+  AltF8,      // extended key: 0, then scan code 111
+  AltF9,      // extended key: 0, then scan code 112
+  AltF10,     // extended key: 0, then scan code 113
+  AltF11,     // extended key: 0, then scan code 139
+  AltF12,     // extended key: 0, then scan code 140
+  ShiftUp,    // as Up: 0, then scan code 72 (the PC sends no Shift-arrow)
+  ShiftDown,  // as Down: 0, then scan code 80 (the PC sends no Shift-arrow)
+  ShiftLeft,  // as Left: 0, then scan code 75 (the PC sends no Shift-arrow)
+  ShiftRight, // as Right: 0, then scan code 77 (the PC sends no Shift-arrow)
+  CtrlUp,     // extended key: 0, then scan code 141
+  CtrlDown,   // extended key: 0, then scan code 145
+  CtrlLeft,   // extended key: 0, then scan code 115
+  CtrlRight,  // extended key: 0, then scan code 116
+  AltUp,      // extended key: 0, then scan code 152
+  AltDown,    // extended key: 0, then scan code 160
+  AltLeft,    // extended key: 0, then scan code 155
+  // extended key: 0, then scan code 157
+  AltRight
 };
 
 // The buttons of the scripted mouse, as bits of the driver's button mask.
@@ -180,6 +230,15 @@ class Session {
   std::string row(int row) const;
   // The text cursor.
   Cursor cursor() const;
+  // Whether the text cursor is shown (hideCursor hides it; the end of the program shows it).
+  bool cursorVisible() const;
+  // The PC colours (0 to 15, <brivel/frame/platform/text_colours.h>) a cell (1-based)
+  // shows its character and its background in: as setTextColour, setBackgroundColour and the
+  // program's own colour sequences (ESC [ ... m: 30-37, 90-97, 40-47, 100-107, bold as
+  // bright text, reverse) left them when it was written or cleared. The screen starts
+  // light grey (7) on black (0); a cell off the screen reads so too.
+  int textColour(int column, int row) const;
+  int backgroundColour(int column, int row) const;
   // Every tone played so far, in order.
   std::vector<Tone> tones() const;
   // The virtual clock, in milliseconds.

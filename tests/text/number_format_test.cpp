@@ -1,6 +1,13 @@
 #include <brivel/text/number_format.h>
+#include <brivel/text/long_double_output.h>
 
 #include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <iomanip>
+
+#include <cfloat>
 
 #include <cmath>
 #include <cstdio>
@@ -137,6 +144,22 @@ TEST(FloatToString, WidenedValueWithEightDigits) {
   }
   EXPECT_EQ(text(floatToString(3.14159f, 3)), " 3.14");
   EXPECT_EQ(text(toString(3.14159f, static_cast<std::int16_t>(3))), " 3.14");
+}
+
+TEST(LongDoubleToString, IsWhatTheOutputStreamWritesAndNotAmbiguous) {
+  const long double values[] = {0.0L, 0.5L, -2.5L, 8.987551787368176e16L, 1e-5L, LDBL_MAX, LDBL_TRUE_MIN};
+  for (long double x : values) {
+    std::ostringstream stream;
+    imbueLongDoubleFormat(stream);
+    stream << x;
+    EXPECT_EQ(text(toString(x)), stream.str());
+    std::ostringstream precise;
+    imbueLongDoubleFormat(precise);
+    precise << std::setprecision(12) << x;
+    EXPECT_EQ(text(toString(x, static_cast<std::int16_t>(12))), precise.str());
+  }
+  // Beyond a double's range, still the long double's own value.
+  EXPECT_EQ(text(toString(LDBL_MAX)).find("inf"), std::string::npos);
 }
 
 TEST(IntegerToString, EveryWidth) {

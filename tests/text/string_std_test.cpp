@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -84,7 +85,7 @@ TEST(StringWithStd, AStandardTextWithAZeroByteGivesTheTextBeforeIt) {
   String s;
   s = withZero;
   EXPECT_EQ(s.size(), 2u);
-  EXPECT_STREQ((String("x") + withZero).chars(), "xab");
+  EXPECT_STREQ((String("x") + std::string_view(withZero)).chars(), "xab");
   EXPECT_EQ(String("ab") == withZero, 0);
 }
 
@@ -119,11 +120,9 @@ TEST(StringWithStd, JoinsMatchStdStringCutAt256) {
       const std::string expected = joined(a, b);
       const String left(a), right(b);
       EXPECT_EQ(textOf(left + b.c_str()), expected);
-      EXPECT_EQ(textOf(left + b), expected);
       EXPECT_EQ(textOf(left + std::string_view(b)), expected);
       EXPECT_EQ(textOf(left + right), expected);
       EXPECT_EQ(textOf(a.c_str() + right), expected);
-      EXPECT_EQ(textOf(a + right), expected);
       EXPECT_EQ(textOf(std::string_view(a) + right), expected);
       String appended(a);
       String& result = (appended += b);
@@ -137,6 +136,43 @@ TEST(StringWithStd, JoinsMatchStdStringCutAt256) {
       EXPECT_EQ(textOf(appended), expected);
     }
   }
+}
+
+TEST(StringWithStd, AJoinWithAStdStringOnEitherSideIsAStdStringOfBothWhole) {
+  for (const std::string& a : texts()) {
+    for (const std::string& b : texts()) {
+      SCOPED_TRACE(a + " + " + b);
+      const String left(a), right(b);
+      const auto stringFirst = a + right;
+      const auto stringLast = left + b;
+      static_assert(std::is_same_v<decltype(stringFirst), const std::string>);
+      static_assert(std::is_same_v<decltype(stringLast), const std::string>);
+      EXPECT_EQ(stringFirst, a + b);
+      EXPECT_EQ(stringLast, a + b);
+    }
+  }
+  // Beyond String's cut, and bytes after a zero of the std::string kept, as std::string does.
+  const std::string zeroInside("ab\0cd", 5);
+  EXPECT_EQ(String("x") + zeroInside, "x" + zeroInside);
+  EXPECT_EQ((std::string(300, 'a') + String(std::string(300, 'b'))).size(), 600u);
+}
+
+TEST(StringWithStd, StdGetlineReadsALineIntoAString) {
+  std::istringstream in("first line\n\nthird, no end");
+  String s("before");
+  const char* wanted[] = {"first line", "", "third, no end"};
+  for (const char* line : wanted) {
+    ASSERT_TRUE(std::getline(in, s));
+    EXPECT_EQ(textOf(s), line);
+  }
+  EXPECT_FALSE(std::getline(in, s));
+  EXPECT_EQ(textOf(s), "third, no end");  // nothing read: s stays
+  std::istringstream fields("a;b");
+  ASSERT_TRUE(getline(fields, s, ';'));  // brivel::getline, found by argument lookup
+  EXPECT_EQ(textOf(s), "a");
+  std::istringstream longLine(std::string(1000, 'z'));
+  ASSERT_TRUE(std::getline(longLine, s));
+  EXPECT_EQ(s.size(), 1000u);
 }
 
 TEST(StringWithStd, CharJoinsMatchStdStringCutAt256) {

@@ -7,7 +7,9 @@
 namespace brivel {
 
 ScriptedDevice::ScriptedDevice(int columns, int rows)
-    : CursorFollowingScreen(columns, rows), cells_(static_cast<std::size_t>(columns * rows), ' ') {}
+    : CursorFollowingScreen(columns, rows),
+      cells_(static_cast<std::size_t>(columns * rows), ' '),
+      attributes_(cells_.size(), kDefaultAttribute) {}
 
 void ScriptedDevice::pressKeys(const std::string& bytes, std::int64_t atMs) {
   for (char c : bytes) pressKey(static_cast<unsigned char>(c), atMs);
@@ -42,6 +44,16 @@ unsigned char ScriptedDevice::cell(int column, int row) const {
   return cells_[static_cast<std::size_t>((row - 1) * cursor_.columns() + (column - 1))];
 }
 
+int ScriptedDevice::textColour(int column, int row) const {
+  if (column < 1 || column > cursor_.columns() || row < 1 || row > cursor_.rows()) return kDefaultAttribute & 15;
+  return attributes_[indexOf(column, row)] & 15;
+}
+
+int ScriptedDevice::backgroundColour(int column, int row) const {
+  if (column < 1 || column > cursor_.columns() || row < 1 || row > cursor_.rows()) return kDefaultAttribute >> 4;
+  return attributes_[indexOf(column, row)] >> 4;
+}
+
 std::string ScriptedDevice::rowText(int row) const {
   int last = cursor_.columns();
   while (last >= 1 && cell(last, row) == ' ') --last;
@@ -61,10 +73,13 @@ std::string ScriptedDevice::screenText() const {
   return text;
 }
 
+// The new bottom row is blank in the current colours, as a terminal clears it.
 void ScriptedDevice::scroll() {
-  auto width = static_cast<std::size_t>(cursor_.columns());
-  std::move(cells_.begin() + static_cast<std::ptrdiff_t>(width), cells_.end(), cells_.begin());
-  std::fill(cells_.end() - static_cast<std::ptrdiff_t>(width), cells_.end(), ' ');
+  auto width = static_cast<std::ptrdiff_t>(cursor_.columns());
+  std::move(cells_.begin() + width, cells_.end(), cells_.begin());
+  std::fill(cells_.end() - width, cells_.end(), ' ');
+  std::move(attributes_.begin() + width, attributes_.end(), attributes_.begin());
+  std::fill(attributes_.end() - width, attributes_.end(), shownAttribute());
 }
 
 void ScriptedDevice::write(const char* data, std::size_t size) {
@@ -73,21 +88,95 @@ void ScriptedDevice::write(const char* data, std::size_t size) {
     auto byte = static_cast<unsigned char>(data[i]);
     CursorEffect effect = cursor_.write(byte);
     if (effect.place) {
-      cells_[static_cast<std::size_t>((effect.placeRow - 1) * cursor_.columns() +
-                                      (effect.placeColumn - 1))] = byte;
+      cells_[indexOf(effect.placeColumn, effect.placeRow)] = byte;
+      attributes_[indexOf(effect.placeColumn, effect.placeRow)] = shownAttribute();
     }
     if (effect.scrolled) scroll();
   }
 }
 
+// Cleared cells take the current colours, as on the PC and on terminals.
 void ScriptedDevice::clearLineEnd() {
-  for (int column = cursor_.column(); column <= cursor_.columns(); ++column)
-    cells_[static_cast<std::size_t>((cursor_.row() - 1) * cursor_.columns() + (column - 1))] = ' ';
+  for (int column = cursor_.column(); column <= cursor_.columns(); ++column) {
+    cells_[indexOf(column, cursor_.row())] = ' ';
+    attributes_[indexOf(column, cursor_.row())] = shownAttribute();
+  }
 }
 
 void ScriptedDevice::clearScreen() {
   std::fill(cells_.begin(), cells_.end(), ' ');
+  std::fill(attributes_.begin(), attributes_.end(), shownAttribute());
   cursor_.moveTo(1, 1);
+}
+
+unsigned char ScriptedDevice::shownAttribute() const {
+  int text = bold_ ? textColour_ | 8 : textColour_;
+  int background = background_;
+  if (reverse_) std::swap(text, background);
+  return static_cast<unsigned char>(background << 4 | text);
+}
+
+void ScriptedDevice::setColours(int text, int background) {
+  textColour_ = text < 0 ? kDefaultAttribute & 15 : text & 15;
+  background_ = background < 0 ? kDefaultAttribute >> 4 : background & 15;
+  bold_ = reverse_ = false;
+}
+
+// The sequence's parameters, ESC [ and the final m left off; an empty one counts as 0.
+void ScriptedDevice::writeRendition(std::string_view sequence) {
+  transcript_.append(sequence);
+  std::vector<int> parameters(1, 0);
+  for (char c : sequence.substr(2, sequence.size() - 3)) {
+    if (c == ';' || c == ':')
+      parameters.push_back(0);
+    else
+      parameters.back() = std::min(parameters.back() * 10 + (c - '0'), 9999);
+  }
+  applyRendition(parameters);
+}
+
+namespace {
+
+// The ANSI colour numbers 0 to 7 (black, red, green, yellow, blue, magenta, cyan, white)
+// as PC colours.
+constexpr int kPcColourOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// An indexed colour (38;5;n): the first 16 are the ANSI colours and their bright forms;
+// -1 for the rest, which the PC has not.
+int pcColourOfIndexed(int index) {
+  if (index < 0 || index > 15) return -1;
+  return kPcColourOfAnsi[index & 7] | (index & 8);
+}
+
+}  // namespace
+
+void ScriptedDevice::applyRendition(const std::vector<int>& parameters) {
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    int p = parameters[i];
+    if (p == 0) {
+      setColours(-1, -1);
+    } else if (p == 1 || p == 22) {
+      bold_ = p == 1;
+    } else if (p == 7 || p == 27) {
+      reverse_ = p == 7;
+    } else if (p >= 30 && p <= 37) {
+      textColour_ = kPcColourOfAnsi[p - 30];
+    } else if (p >= 90 && p <= 97) {
+      textColour_ = kPcColourOfAnsi[p - 90] | 8;
+    } else if (p >= 40 && p <= 47) {
+      background_ = kPcColourOfAnsi[p - 40];
+    } else if (p >= 100 && p <= 107) {
+      background_ = kPcColourOfAnsi[p - 100] | 8;
+    } else if (p == 39 || p == 49) {
+      (p == 39 ? textColour_ : background_) = p == 39 ? kDefaultAttribute & 15 : kDefaultAttribute >> 4;
+    } else if ((p == 38 || p == 48) && i + 1 < parameters.size()) {
+      // 5;n names an indexed colour, 2;r;g;b a true colour the PC has not: skipped.
+      bool indexed = parameters[i + 1] == 5;
+      int colour = indexed && i + 2 < parameters.size() ? pcColourOfIndexed(parameters[i + 2]) : -1;
+      if (colour >= 0) (p == 38 ? textColour_ : background_) = colour;
+      i += indexed ? 2 : 4;
+    }
+  }
 }
 
 void ScriptedDevice::countPoll() {

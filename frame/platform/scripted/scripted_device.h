@@ -3,7 +3,9 @@
 // A grid of CP437 cells with the cursor model of the real console, keys queued (each may
 // be scheduled at a virtual time), a scripted mouse that feeds the mouse driver model of
 // the real devices (in text units, 8 to a cell), a virtual millisecond clock that
-// sleepMs and waits advance, and a log of tones. Programs run on it instantly and
+// sleepMs and waits advance, and a log of tones. Each cell keeps the text and background
+// colour it was written in (PC colours, light grey on black at first), as the colour
+// calls and the program's own rendition sequences set them. Programs run on it instantly and
 // deterministically. exitProcess throws ProgramExit instead of ending the process, and a
 // wait for input that no scheduled key or mouse change can ever end throws
 // ScriptExhausted, so a test never hangs.
@@ -62,6 +64,11 @@ class ScriptedDevice : public CursorFollowingScreen<ConsoleDevice> {
 
   // --- inspection ---------------------------------------------------------------------
   unsigned char cell(int column, int row) const;
+  // The PC colours (0 to 15) a cell shows its character and its background in, reverse
+  // video applied; light grey (7) and black (0) for a cell off the screen.
+  int textColour(int column, int row) const;
+  int backgroundColour(int column, int row) const;
+  bool cursorVisible() const { return cursorVisible_; }
   // One row as UTF-8 text, trailing blanks removed.
   std::string rowText(int row) const;
   // The whole screen: rowText of every row joined with '\n', trailing empty rows removed.
@@ -84,6 +91,9 @@ class ScriptedDevice : public CursorFollowingScreen<ConsoleDevice> {
   void flush() override {}
   void clearLineEnd() override;
   void clearScreen() override;
+  void writeRendition(std::string_view sequence) override;
+  void setColours(int text, int background) override;
+  void setCursorVisible(bool visible) override { cursorVisible_ = visible; }
   bool keyWaiting() override;
   int getKey() override;
   void waitForInput(std::int32_t timeoutMs, int extraDescriptor) override;
@@ -107,8 +117,20 @@ class ScriptedDevice : public CursorFollowingScreen<ConsoleDevice> {
   void feedDriver();
   void placeDriverAtPointer();
   void scroll();
+  std::size_t indexOf(int column, int row) const {
+    return static_cast<std::size_t>((row - 1) * cursor_.columns() + (column - 1));
+  }
+  unsigned char shownAttribute() const;
+  void applyRendition(const std::vector<int>& parameters);
+  static constexpr unsigned char kDefaultAttribute = 0x07;  // light grey on black
 
   std::vector<unsigned char> cells_;
+  std::vector<unsigned char> attributes_;  // background in the high nibble, text in the low
+  int textColour_ = 7;
+  int background_ = 0;
+  bool bold_ = false;     // bright text, as on terminals that show bold so
+  bool reverse_ = false;  // text and background swapped
+  bool cursorVisible_ = true;
   std::deque<ScheduledKey> keys_;
   std::vector<MouseSample> mouse_;
   std::vector<ToneRecord> tones_;

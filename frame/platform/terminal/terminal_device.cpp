@@ -242,6 +242,28 @@ void TerminalDevice::moveWithinRow(int fromColumn, int toColumn) {
     send(csi(toScreenColumn - fromScreenColumn, 'C'));
 }
 
+// A rendition (ESC [ ... m) moves no cursor: it goes out untouched with the text around
+// it (the restore puts the terminal's own colours back). A terminal that takes no
+// escape sequences gets none, the program's own included.
+void TerminalDevice::writeRendition(std::string_view sequence) {
+  if (dumb_) return;
+  send(sequence);
+  sendUnlessHeld();
+}
+
+// From a reset, so that bold or reverse the program set itself does not stay.
+void TerminalDevice::setColours(int text, int background) {
+  if (dumb_) return;
+  send(escape::colours(text, background));
+  sendUnlessHeld();
+}
+
+void TerminalDevice::setCursorVisible(bool visible) {
+  if (dumb_) return;
+  send(visible ? escape::kCursorShown : escape::kCursorHidden);
+  sendUnlessHeld();
+}
+
 void TerminalDevice::setOutputHeld(bool held) {
   held_ = held;
   if (!held) flush();

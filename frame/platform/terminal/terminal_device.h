@@ -138,6 +138,9 @@ class TerminalDevice : public CursorFollowingScreen<ConsoleDevice> {
   void clearScreen() override;
   void screenMayHaveChanged() override;
   void takeProgramOutput() override;
+  void writeRendition(std::string_view sequence) override;
+  void setColours(int text, int background) override;
+  void setCursorVisible(bool visible) override;
 
   bool keyWaiting() override;
   int getKey() override;

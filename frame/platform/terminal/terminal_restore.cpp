@@ -35,9 +35,11 @@ void (*volatile signalExitHook)() = nullptr;
 // device's count of what the program wrote around it. Lock-free, so handlers may add.
 std::atomic<std::size_t> bytesWritten{0};
 
+using escape::kColoursReset;
 using escape::kCursorShown;
 using escape::kMouseOff;
 using escape::kMouseOn;
+volatile sig_atomic_t coloursChanged = 0;  // the program's output changed the colours
 
 constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 // The other signals whose default action ends the process. A program that handles one
@@ -106,6 +108,7 @@ void leaveRawMode() {
   discardPendingAnswers();
   if (mouseWanted && sequencesAllowed) writeText(kMouseOff);
   if (sequencesAllowed) writeText(kCursorShown);
+  if (coloursChanged && sequencesAllowed) writeText(kColoursReset);
   tcsetattr(inputDescriptor, TCSANOW, &savedSettings);
   rawActive = 0;
 }
@@ -326,5 +329,7 @@ void terminalAwaitAnswers(int count) { answersAwaited = count; }
 std::size_t terminalTakeBytesWritten() { return bytesWritten.exchange(0, std::memory_order_relaxed); }
 
 void terminalAllowSequences(bool allowed) { sequencesAllowed = allowed ? 1 : 0; }
+
+void terminalNoteColoursChanged() { coloursChanged = 1; }
 
 }  // namespace brivel

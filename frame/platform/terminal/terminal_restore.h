@@ -2,7 +2,7 @@
 //
 // The terminal device puts the terminal into raw mode and may switch mouse reporting on.
 // This keeps the settings found at the start and puts them back (termios, mouse reporting
-// off, cursor shown) from exit paths that never reach the device:
+// off, cursor shown, colours reset once the program changed them) from exit paths that never reach the device:
 //   - atexit and at_quick_exit (a return from main, std::exit, std::quick_exit),
 //   - SIGTERM, SIGHUP, SIGINT and SIGQUIT sent from outside: restore, then the signal's
 //     default action, so the exit status still tells the signal,
@@ -64,5 +64,9 @@ void terminalAwaitAnswers(int count);
 std::size_t terminalTakeBytesWritten();
 // False for a terminal that cannot take escape sequences: the restore then sends none.
 void terminalAllowSequences(bool allowed);
+// The output changed the text's colours or look (a rendition sequence, a colour call):
+// the restore then sends the reset (ESC [ 0 m), so that the shell's prompt comes back in
+// the terminal's own colours.
+void terminalNoteColoursChanged();
 
 }  // namespace brivel

@@ -1,5 +1,7 @@
 // Console helpers: clearing in either display mode, the text cursor, tones, a delay that
-// tolerates zero and negative times, and "Press any key to continue . . .".
+// tolerates zero and negative times, "Press any key to continue . . .", the screen's size,
+// the cursor's visibility and a millisecond clock. Text colours:
+// <brivel/frame/platform/text_colours.h>.
 #pragma once
 
 #include <cstdint>
@@ -28,5 +30,22 @@ void silence();
 void delayMs(std::int32_t milliseconds);
 // Shows "Press any key to continue . . ." and waits for a key.
 void pressAnyKey();
+
+// The columns of a row and the rows of the screen: the terminal's own size, read again
+// when it is resized, but a row never narrower than 80 columns (a narrower terminal shows
+// each row over several of its own); 80 by 25 on a pipe or a file; the session's size in
+// the test kit.
+std::int16_t screenColumns();
+std::int16_t screenRows();
+// Hides the text cursor, where the terminal can (nothing is sent on a pipe or a terminal
+// without escape sequences); the end of the program shows it again, on every way out.
+void hideCursor();
+// Shows the text cursor again.
+void showCursor();
+// Milliseconds on a monotonic clock from an arbitrary start, for timing what the user
+// does (a reaction time is the difference of two readings). In the test kit it is the
+// session's virtual clock: sleeps and scripted key times move it, where std::chrono
+// would measure the test's own instant run.
+std::int64_t elapsedMs();
 
 }  // namespace brivel

@@ -27,6 +27,8 @@
 // makes them so.
 #pragma once
 
+#include <brivel/frame/platform/text_colours.h>
+
 namespace brivel {
 namespace bgi {
 
@@ -66,14 +68,16 @@ constexpr int grInvalidFont = -13;
 constexpr int grInvalidFontNum = -14;
 constexpr int grInvalidVersion = -18;
 
-// The 16 colours, as palette indices.
-constexpr int BLACK = 0;
-constexpr int BLUE = 1;
-constexpr int GREEN = 2;
-constexpr int CYAN = 3;
-constexpr int RED = 4;
-constexpr int MAGENTA = 5;
-constexpr int BROWN = 6;
+// The 16 colours, as palette indices. The names the text colours share
+// (<brivel/frame/platform/text_colours.h>) are the same constants, so that a program using both
+// namespaces finds one BLACK, not two.
+using brivel::BLACK;
+using brivel::BLUE;
+using brivel::GREEN;
+using brivel::CYAN;
+using brivel::RED;
+using brivel::MAGENTA;
+using brivel::BROWN;
 constexpr int LIGHTGRAY = 7;
 constexpr int DARKGRAY = 8;
 constexpr int LIGHTBLUE = 9;
@@ -81,8 +85,8 @@ constexpr int LIGHTGREEN = 10;
 constexpr int LIGHTCYAN = 11;
 constexpr int LIGHTRED = 12;
 constexpr int LIGHTMAGENTA = 13;
-constexpr int YELLOW = 14;
-constexpr int WHITE = 15;
+using brivel::YELLOW;
+using brivel::WHITE;
 constexpr int MAXCOLORS = 15;
 
 // The EGA colour codes setpalette takes (bits 0-2 blue, green, red at two thirds, bits 3-5

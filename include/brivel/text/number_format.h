@@ -79,6 +79,12 @@ String toString(unsigned long long value);
 String toString(float x);
 // Second name of doubleToString.
 String toString(double x);
+// A long double as the output stream writes it (<brivel/text/long_double_output.h>:
+// precision 6, "8.987551e+16", "0.5", its whole range), with precision n in the second
+// form. Without it a long double would be ambiguous between the
+// float and double forms.
+String toString(long double x);
+String toString(long double x, std::int16_t n);
 // Second name of floatToString with a digit count.
 String toString(float x, std::int16_t n);
 // Second name of doubleToString with a digit count.

@@ -17,7 +17,9 @@
 // std::string_view, has c_str(), size(), length(), empty(), a read-only operator[] and
 // begin()/end(), joins with +, += and a char, compares with ==, != and < (byte order, so
 // std::sort, std::map and std::set work), has a std::hash and is read by operator>> like a
-// std::string. Every join keeps the 256-character cut, whichever side the String is on.
+// std::string, a line at a time by getline (std::getline too). A join with a std::string
+// on either side is a std::string, the whole of both (the 256-character cut is String's
+// own); every other join is a String and keeps the cut, whichever side the String is on.
 // == and != keep their 16-bit results (1 or 0, and the signed byte difference); <, >, <=
 // and >= give bool.
 //
@@ -126,7 +128,8 @@ class String {
   // This text followed by right, at most MAX_JOINED_LENGTH characters.
   String operator+(const char* right) const;
   String operator+(const String& right) const;
-  String operator+(const std::string& right) const;
+  // A std::string on the right makes the join a std::string: the whole of both, no cut.
+  std::string operator+(const std::string& right) const;
   String operator+(std::string_view right) const;
   String operator+(char right) const;
   // Replaces this text by this text followed by right, at most MAX_JOINED_LENGTH
@@ -303,7 +306,8 @@ inline std::int16_t String::operator==(const char* other) const {
 // Joins with the String on the right: the left text followed by right, at most
 // MAX_JOINED_LENGTH characters ("Question " + intToString(i)).
 String operator+(const char* left, const String& right);
-String operator+(const std::string& left, const String& right);
+// A std::string on the left makes the join a std::string: the whole of both, no cut.
+std::string operator+(const std::string& left, const String& right);
 String operator+(std::string_view left, const String& right);
 String operator+(char left, const String& right);
 // Comparisons with the String on the right, with the meanings of the member forms.
@@ -324,6 +328,11 @@ std::ostream& operator<<(std::ostream& out, const String& s);
 // Reads one word as a std::string does (leading white space skipped) and stores it in s
 // by assignment.
 std::istream& operator>>(std::istream& in, String& s);
+// Reads up to the delimiter as std::getline does (the delimiter read and dropped) and
+// stores the line in s by assignment; s stays as it was when nothing could be read.
+// std::getline(std::cin, s) finds it too (end of this header); a line longer than 32767 characters
+// is kept whole, as any assignment keeps it.
+std::istream& getline(std::istream& in, String& s, char delimiter = '\n');
 
 // The characters at positions from..to of s (string_utils.h says what it gives). Defined
 // here, beside the class it is a friend of, so that a program that includes only this
@@ -344,6 +353,12 @@ inline String substring(const String& s, std::int16_t from, std::int16_t to) {
 }  // namespace brivel
 
 namespace std {
+// std::getline(std::cin, s) with a String: std::getline's own forms take only a
+// std::string, and a qualified call finds no overload outside namespace std, so
+// brivel::getline is named here as well (the same function: an unqualified call, which
+// finds it both ways, is not ambiguous).
+using brivel::getline;
+
 // Hashes the characters, as std::hash of the same std::string_view.
 template <>
 struct hash<brivel::String> {

@@ -47,6 +47,22 @@ std::int16_t consoleTextCells(const char* text);
 void consoleClearLineEnd();
 // Clears the text screen.
 void consoleClearScreen();
+// The columns of a row and the rows of the text screen (the graphics screen's text
+// rows in graphics mode). A terminal's own size, but a row never narrower than 80
+// columns; 80 by 25 on a pipe.
+std::int16_t consoleScreenColumns();
+std::int16_t consoleScreenRows();
+// The colours of the text written from now on, PC colours 0 to 15
+// (<brivel/frame/platform/text_colours.h>); -1 for the terminal's own text or background
+// colour. Only a terminal that can take escape sequences shows them.
+// Values above 15 are taken modulo 16, as the PC's attribute byte holds them; negative
+// ones as -1.
+void consoleSetColours(std::int16_t text, std::int16_t background);
+// The colours last set (-1: the terminal's own).
+std::int16_t consoleTextColour();
+std::int16_t consoleBackgroundColour();
+// Shows or hides the text cursor, where the terminal can; the end of the process shows it.
+void consoleSetCursorVisible(bool visible);
 
 // Nonzero when a key byte is waiting; never waits, consumes nothing.
 std::int16_t consoleKeyWaiting();
