@@ -39,13 +39,19 @@ TEST_F(EndingInTmux, TheStartsPositionAnswerIsNotLeftForTheShell) {
   // ($e: the command line itself never shows the closing mark the test waits for.)
   // In the foreground, and as a background job that may change and write the terminal
   // but not read it (SIGTTOU and SIGTTIN ignored).
-  for (const std::string& run : {shellQuote(kProbe) + " return", "(trap '' TTOU TTIN; " + shellQuote(kProbe) + " return & wait)"}) {
-    SCOPED_TRACE(run);
-    session.sendText("clear; e=end; " + run +
-                     "; stty -icanon min 0 time 0; printf 'left=['; cat -v; printf \"]$e\\n\"; stty sane");
+  // Each run has a mark of its own: the screen may still show the run before it.
+  const struct {
+    std::string command;
+    std::string mark;
+  } runs[] = {{shellQuote(kProbe) + " return", "foreground"},
+              {"(trap '' TTOU TTIN; " + shellQuote(kProbe) + " return & wait)", "background"}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.command);
+    session.sendText("clear; e=" + run.mark + "; " + run.command +
+                     "; stty -icanon min 0 time 0; printf 'left=['; cat -v; printf \"]=$e\\n\"; stty sane");
     session.sendKey("Enter");
-    ASSERT_TRUE(session.waitForText("]end")) << session.capture();
-    EXPECT_NE(session.capture().find("left=[]end"), std::string::npos) << session.capture();
+    ASSERT_TRUE(session.waitForText("]=" + run.mark)) << session.capture();
+    EXPECT_NE(session.capture().find("left=[]=" + run.mark), std::string::npos) << session.capture();
   }
 }
 
@@ -57,10 +63,11 @@ TEST_F(EndingInTmux, TheShellsPromptComesOnTheRowAfterTheLastLine) {
   session.sendText("PS1='$ '; clear");
   session.sendKey("Enter");
   ASSERT_TRUE(session.waitForText("$")) << session.capture();
-  session.sendText("clear; " + shellQuote(kProbe) + " quit-at-line-start; echo after");
+  // ($e: the command line, which may wrap anywhere, never shows the mark waited for.)
+  session.sendText("clear; e=after; " + shellQuote(kProbe) + " quit-at-line-start; echo \"=$e\"");
   session.sendKey("Enter");
-  ASSERT_TRUE(session.waitForText("\nafter")) << session.capture();
-  EXPECT_NE(session.capture().find("last line\nafter"), std::string::npos) << session.capture();
+  ASSERT_TRUE(session.waitForText("=after")) << session.capture();
+  EXPECT_NE(session.capture().find("last line\n=after"), std::string::npos) << session.capture();
 }
 
 // std::quick_exit puts the terminal back as exit does.
