@@ -336,8 +336,15 @@ void StreamDevice::sendThroughStdio() {
   }
 }
 
+// Before every operation: the usual answer, nothing happened, is a few loads and no call.
 void StreamDevice::takeProgramOutput() {
   if (!viaStdout_) return;
+  const bool threadsBegan = !throughStdio_ && !__libc_single_threaded;
+  if (__builtin_expect(threadsBegan || stdoutMovedFrom(stdoutMark_) || coutBypassesLibrary(), 0))
+    takeWhatTheProgramWrote();
+}
+
+void StreamDevice::takeWhatTheProgramWrote() {
   // Other threads may write to stdout at any moment, and stdio sends a full buffer in the
   // middle of a line: a write of the device's own there would split the line. From now on
   // the device's text goes through stdio, whose lock keeps every write whole.

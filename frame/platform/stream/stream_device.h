@@ -141,6 +141,8 @@ class StreamDevice : public CursorFollowingScreen<ConsoleDevice> {
   void inputFailed(int error);
   int endOfInputCode() const;
   void sendThroughStdio();
+  // What takeProgramOutput does once something did happen; out of line.
+  __attribute__((noinline)) void takeWhatTheProgramWrote();
   // Moves the cursor model over text the program wrote, without writing it.
   void follow(std::string_view bytes);
   void sendFromSignalHandler(const char* bytes, std::size_t size);
