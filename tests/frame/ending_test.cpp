@@ -64,10 +64,10 @@ TEST_F(EndingInTmux, TheShellsPromptComesOnTheRowAfterTheLastLine) {
   session.sendKey("Enter");
   ASSERT_TRUE(session.waitForText("$")) << session.capture();
   // ($e: the command line, which may wrap anywhere, never shows the mark waited for.)
-  session.sendText("clear; e=after; " + shellQuote(kProbe) + " quit-at-line-start; echo \"=$e\"");
+  session.sendText("clear; e=after; " + shellQuote(kProbe) + " quit-at-line-start; printf '<%s>\\n' \"$e\"");
   session.sendKey("Enter");
-  ASSERT_TRUE(session.waitForText("=after")) << session.capture();
-  EXPECT_NE(session.capture().find("last line\n=after"), std::string::npos) << session.capture();
+  ASSERT_TRUE(session.waitForText("<after>")) << session.capture();
+  EXPECT_NE(session.capture().find("last line\n<after>"), std::string::npos) << session.capture();
 }
 
 // std::quick_exit puts the terminal back as exit does.
