@@ -124,13 +124,23 @@ void BM_PutimageFullScreenFlipped(benchmark::State& state) {
   bgi::closegraph();
 }
 
-void BM_PutimageFullScreenInWindow(benchmark::State& state) {
-  brivel::testing::XvfbServer server;
-  if (!server.start()) return state.SkipWithError("Xvfb is not available");
+// Graphics mode in a window on the server; false (the benchmark skipped) without one.
+bool openWindow(benchmark::State& state, brivel::testing::XvfbServer& server) {
+  if (!server.start()) {
+    state.SkipWithError("Xvfb is not available");
+    return false;
+  }
   unsetenv("WAYLAND_DISPLAY");
   int driver = bgi::DETECT, mode = 0;
   bgi::initgraph(&driver, &mode, "");
-  if (!brivel::graphicsScreen().windowShown()) return state.SkipWithError("no window opened");
+  if (brivel::graphicsScreen().windowShown()) return true;
+  state.SkipWithError("no window opened");
+  return false;
+}
+
+void BM_PutimageFullScreenInWindow(benchmark::State& state) {
+  brivel::testing::XvfbServer server;
+  if (!openWindow(state, server)) return;
   putimagesFullScreen(state);
   bgi::closegraph();
 }
@@ -138,11 +148,7 @@ void BM_PutimageFullScreenInWindow(benchmark::State& state) {
 // Single pixels with the window open: each call shows its pixel at once.
 void BM_PutpixelInWindow(benchmark::State& state) {
   brivel::testing::XvfbServer server;
-  if (!server.start()) return state.SkipWithError("Xvfb is not available");
-  unsetenv("WAYLAND_DISPLAY");
-  int driver = bgi::DETECT, mode = 0;
-  bgi::initgraph(&driver, &mode, "");
-  if (!brivel::graphicsScreen().windowShown()) return state.SkipWithError("no window opened");
+  if (!openWindow(state, server)) return;
   int i = 0;
   measure(state, 1, [&] {
     bgi::putpixel(i % 640, (i / 640) % 480, i & 15);

@@ -229,13 +229,13 @@ void routeStandardOutput() {
   pthread_atfork(flushBeforeFork, nullptr, nullptr);
 }
 
-// Creates the system's device on first use. Both ways a device comes into the slot route
-// std::cout to it, and the routing is never undone: once there is a device, every call of
-// the platform takes it as it is.
 // What routes stdin through the console (set by the standard input reader above this
 // floor), run when the first device is made.
 void (*standardInputRouting)() = nullptr;
 
+// Creates the system's device on first use. Both ways a device comes into the slot route
+// std::cout to it, and the routing is never undone: once there is a device, every call of
+// the platform takes it as it is.
 ConsoleDevice& createDevice() {
   currentDevice = createSystemConsoleDevice().release();
   routeStandardOutput();

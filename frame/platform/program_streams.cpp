@@ -31,17 +31,6 @@ struct PutArea : std::streambuf {
   }
 };
 
-std::string_view pendingInFile(FILE* stream) {
-#ifdef __GLIBC__
-  std::size_t count = __fpending(stream);
-  if (count == 0 || stream->_IO_write_ptr == nullptr) return {};
-  return std::string_view(stream->_IO_write_ptr - count, count);
-#else
-  (void)stream;
-  return {};
-#endif
-}
-
 std::uint64_t numberAfter(const char* text, const char* label) {
   const char* at = std::strstr(text, label);
   return at ? std::strtoull(at + std::strlen(label), nullptr, 10) : 0;
@@ -80,7 +69,11 @@ std::string_view programCoutBytes() {
   return PutArea::of(std::cout.rdbuf());
 }
 
-std::string_view stdoutPendingForSignal() { return pendingInFile(stdout); }
+// What stdout holds is what its buffer took since it was last sent: two pointers read.
+std::string_view stdoutPendingForSignal() {
+  const char* fromTheStart = nullptr;
+  return stdoutBytesSince(fromTheStart, true);
+}
 
 void flushProgramStreams() {
   if (__fpending(stdout) > 0) std::fflush(stdout);

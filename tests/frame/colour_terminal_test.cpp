@@ -39,11 +39,6 @@ TEST_F(ColourTerminal, TheProgramsSequencesColourTheTextAndTheCursorModelStaysRi
   EXPECT_EQ(session.waitForExit(), 0);
 }
 
-}  // namespace
-}  // namespace brivel::testing
-
-namespace brivel::testing {
-namespace {
 
 // The library's colour calls become SGR sequences on a colour terminal (light red text,
 // then a blue background, then the terminal's own colours again), they take no column, and
@@ -62,11 +57,6 @@ TEST_F(ColourTerminal, TheColourCallsAndTheHiddenCursorReachTheTerminal) {
   EXPECT_EQ(session.waitForExit(), 0);
 }
 
-}  // namespace
-}  // namespace brivel::testing
-
-namespace brivel::testing {
-namespace {
 
 // On a terminal that takes no escape sequences the colour calls and hideCursor send none.
 TEST(ColourDumbTerminal, TheCallsSendNoEscapeSequence) {

@@ -19,7 +19,10 @@
 #include <thread>
 
 #include <brivel/text/cp437.h>
+#include <brivel/frame/platform/text_encoding.h>
+#include "frame/platform/output_text_decoder.h"
 #include "frame/platform/posix_io.h"
+#include "frame/platform/rendition_filter.h"
 #include "frame/platform/sound.h"
 #include "frame/platform/terminal/terminal_restore.h"
 
@@ -374,17 +377,43 @@ void StreamDevice::takeWhatTheProgramWrote() {
   std::cout.flush();
 }
 
-void StreamDevice::follow(std::string_view bytes) {
-  for (char c : bytes) {
-    auto byte = static_cast<unsigned char>(c);
-    // A UTF-8 character takes the cell of its first byte.
-    if (byte >= 0x80 && byte < 0xC0) continue;
-    if (byte >= 0x80 || isPrintableAscii(byte))
-      cursor_.place(1);
-    else
-      cursor_.write(byte);
+namespace {
+
+// Moves a cursor model over text as the console's own output moves it: the program's
+// rendition sequences take no cell (rendition_filter.h), UTF-8 characters their cells,
+// code page 437 bytes one each (output_text_decoder.h); nothing is written.
+class FollowingSink final : public RenditionSink, public OutputTextSink {
+ public:
+  explicit FollowingSink(CursorModel& cursor) : cursor_(cursor) {}
+  void follow(std::string_view bytes) {
+    RenditionFilter filter;
+    filter.feed(bytes.data(), bytes.size(), *this);
+    filter.settle(*this);
+    decoder_.settle(*this);
   }
-}
+  void text(const char* bytes, std::size_t size) override {
+    if (textEncoding() == TextEncoding::Cp437) return cp437(bytes, size);
+    decoder_.feed(bytes, size, *this);
+  }
+  void rendition(std::string_view) override {}
+  void cp437(const char* bytes, std::size_t size) override {
+    for (std::size_t i = 0; i < size; ++i) cursor_.write(static_cast<unsigned char>(bytes[i]));
+  }
+  // As writeCharacter places a character in the model.
+  void character(char32_t, std::string_view, int cells) override {
+    if (cells <= 0) return;
+    if (!cursor_.fitsOnRow(cells)) cursor_.write(' ');
+    cursor_.place(cells);
+  }
+
+ private:
+  CursorModel& cursor_;
+  OutputTextDecoder decoder_;
+};
+
+}  // namespace
+
+void StreamDevice::follow(std::string_view bytes) { FollowingSink(cursor_).follow(bytes); }
 
 void StreamDevice::sendFromSignalHandler() {
   if (output_.failed()) return;

@@ -143,7 +143,8 @@ class StreamDevice : public CursorFollowingScreen<ConsoleDevice> {
   void sendThroughStdio();
   // What takeProgramOutput does once something did happen; out of line.
   __attribute__((noinline)) void takeWhatTheProgramWrote();
-  // Moves the cursor model over text the program wrote, without writing it.
+  // Moves the cursor model over text the program wrote, without writing it, as the
+  // console's decoding of output would.
   void follow(std::string_view bytes);
   void sendFromSignalHandler(const char* bytes, std::size_t size);
   void lineFeed();

@@ -437,7 +437,6 @@ bool TerminalDevice::queuePositionRequest() {
   if (requests_.empty()) log_.clear();
   requests_.push_back(ReportRequest{log_.size(), kNotSent, false, cursor_.column(),
                                     terminalRowFor(cursor_.column())});
-  decoder_.expectCursorReports(requests_.size());
   send(escape::kAskPosition);
   return true;
 }
@@ -495,7 +494,6 @@ void TerminalDevice::takeInPosition(const CursorReport& report) {
     if (request.stale) requestPosition();
     return;
   }
-  decoder_.expectCursorReports(requests_.size());
   // Entries only an answered request needed are dropped.
   std::size_t keep = requests_.front().logStart;
   log_.erase(log_.begin(), log_.begin() + static_cast<std::ptrdiff_t>(keep));
@@ -513,8 +511,6 @@ void TerminalDevice::dropExpiredRequests(std::int64_t now) {
     endStartGuess();
     positionUnverified_ = false;
     log_.clear();
-    // A report typed by a key (Shift-F3 is ESC [ 1 ; 2 R) is a key again.
-    decoder_.expectCursorReport(false);
   }
 }
 
@@ -548,7 +544,7 @@ void TerminalDevice::takeProgramOutput() {
   flushProgramStreams();
   writes_->addOwn(terminalTakeBytesWritten());
   if (!writes_->foreignWritesSinceLastLook() || dumb_) return;
-  guessPositionAfterProgramOutput();
+  askPositionAfterProgramOutput();
 }
 
 // The program's output may have moved the terminal's cursor anywhere (or was written
@@ -557,10 +553,11 @@ void TerminalDevice::takeProgramOutput() {
 // the answer follows on from where the cursor was when it was asked, as every answer
 // does. An answer that moves the cursor shows that the row holds text the model did not
 // write: its cells are taken as blanks written up to there.
+//
 // On a terminal narrower than 80 columns an answer names one of the terminal's rows of the
 // model's row, which only the model's own count can tell: there the model goes on from its
 // count.
-void TerminalDevice::guessPositionAfterProgramOutput() {
+void TerminalDevice::askPositionAfterProgramOutput() {
   if (!ready_ || width_ < cursor_.columns()) return;
   positionUnverified_ = true;
   requestPosition();
@@ -606,6 +603,8 @@ bool TerminalDevice::pump(int waitMs, int extraDescriptor) {
     char buffer[4096];
     ssize_t got = ::read(input_, buffer, sizeof buffer);
     if (got > 0) {
+      // As many answers as requests are outstanding: with none, a report typed by a key
+      // (Shift-F3 is ESC [ 1 ; 2 R) is a key.
       decoder_.expectCursorReports(requests_.size());
       decoder_.feed(buffer, static_cast<std::size_t>(got), microsecondsSince(start_));
     }

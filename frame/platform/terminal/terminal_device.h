@@ -193,7 +193,7 @@ class TerminalDevice : public CursorFollowingScreen<ConsoleDevice> {
   void clearRowFrom(int column);
   void newRowCells();
   void redrawRow();
-  void guessPositionAfterProgramOutput();
+  void askPositionAfterProgramOutput();
   void requestPosition();
   bool queuePositionRequest();
   void takeInPosition(const CursorReport& report);
