@@ -387,8 +387,11 @@ TEST(GraphicsWindowOnTerminal, AnXErrorReportedOnStderrDoesNotHangTheProgram) {
   ASSERT_NE(at, std::string::npos);
   ASSERT_EQ(std::sscanf(probe.seen().c_str() + at, "ready window=%lu", &window), 1);
   ASSERT_EQ(std::system(("xdotool windowclose " + std::to_string(window) + " >/dev/null 2>&1").c_str()), 0);
-  // The program reads its keys, so it meets the error at once; the terminal's end of the
-  // output is read meanwhile, so that a report is never held up by a full terminal.
+  // A program waiting for keys may have no reason to talk to the server: a quit makes it
+  // close graphics mode, and so use the window that is gone (one that met the error
+  // already has ended, and the key finds no reader). The terminal's end of the output is
+  // read meanwhile, so that a report is never held up by a full terminal.
+  probe.send("q");
   probe.readToEnd(std::chrono::milliseconds(20000));
   std::optional<int> status = probe.wait(std::chrono::milliseconds(20000));
   EXPECT_TRUE(status.has_value()) << "the program hangs; it wrote:\n" << probe.seen();
